@@ -1,0 +1,23 @@
+// The names of the files a run uses, all in the current folder, and the
+// move of a lower-case exchange file to its upper-case name.
+#ifndef ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
+#define ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
+
+constexpr const char* kExchangeFile = "JWC_TEMP.TXT";
+constexpr const char* kExchangeFileLower = "jwc_temp.txt";
+constexpr const char* kWorkFile = "JWC_TEMP.$$$";
+// The lower-case name moves through two transient names, so that the move
+// also works where file names ignore case.
+constexpr const char* kTransient1 = "JWC_x2x2.$$";
+constexpr const char* kTransient2 = "JWC_x2x2.$$$";
+
+// Renames from to to unless a file (or link, or folder) already stands
+// under to. Returns whether it renamed.
+bool RenameNoReplace(const char* from, const char* to);
+
+// Moves "jwc_temp.txt", if there is one, to "JWC_TEMP.TXT". No file is ever
+// replaced: when "JWC_TEMP.TXT" exists as well, the lower-case file is left
+// under its own name and the upper-case one is the exchange file.
+void NormaliseExchangeName();
+
+#endif  // ELLFOCI_DRIVER_EXCHANGE_NAMES_H_

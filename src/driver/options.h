@@ -1,0 +1,19 @@
+// Command-line options.
+//
+// An option is "-" or "/", a letter (either case) and a value text:
+//   a<n>  colour and pen of the focus marks (last digit of n, 1 to 9)
+//   b<n>  colour of the focal radii (the same)
+//   c<n>  text kind of the labels (last digit of n with its sign)
+//   t<n>  diagnostic level 1, 2 or 3 from the first digit; anything else 0
+//   e m s u w  accepted and ignored
+#ifndef ELLFOCI_DRIVER_OPTIONS_H_
+#define ELLFOCI_DRIVER_OPTIONS_H_
+
+struct RunState;
+
+// Applies one option argument, lead character included, to rs. An unknown
+// letter is reported on standard error and otherwise ignored. At level 3 the
+// settings are echoed on standard output.
+void opt(RunState& rs, const char* arg);
+
+#endif  // ELLFOCI_DRIVER_OPTIONS_H_

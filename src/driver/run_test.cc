@@ -1,0 +1,63 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "driver/run_state.h"
+
+namespace {
+
+const char kRestoreOfNothing[] = "lg14\nly14\nlt20\nlc20\n";
+
+TEST(RunTest, EmptyInputGivesTheRestoreBlockOnly) {
+  auto rs = std::make_unique<RunState>();
+  EXPECT_EQ(ProcessInMemory(*rs, "", 0), kRestoreOfNothing);
+}
+
+TEST(RunTest, CommentsOnlyAreCopiedLineForLine) {
+  auto rs = std::make_unique<RunState>();
+  EXPECT_EQ(ProcessInMemory(*rs, "# a\n# b\n", 2), std::string("# a\n# b\n") + kRestoreOfNothing);
+}
+
+TEST(RunTest, NotEllipseNoticeOnceAfterTheScan) {
+  auto rs = std::make_unique<RunState>();
+  std::string out = ProcessInMemory(*rs, "ci 0 0 5\nci 1 1 5\n# c\n", 3);
+  EXPECT_EQ(out,
+            "# c\n"
+            "h# \x91\xC8\x89\x7E\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 "
+            "not ellipse ------------------ \n" +
+                std::string(kRestoreOfNothing));
+}
+
+TEST(RunTest, LevelOneAddsTwoCommentsBeforeTheRestoreBlock) {
+  auto rs = std::make_unique<RunState>();
+  rs->isTest = 1;
+  std::string out = ProcessInMemory(*rs, "hq\nlc2\n", 2);
+  EXPECT_EQ(out,
+            "# ------------------ main() Brindol1 end file closing ------------------ \n"
+            "#    jd_xmax= 2 stepcnt= 1 KYlengTotal= 0.00000000\n"
+            "lg14\nly14\nlt20\nlc2\n");
+}
+
+TEST(RunTest, LevelTwoEndReport) {
+  auto rs = std::make_unique<RunState>();
+  rs->isTest = 2;
+  testing::internal::CaptureStdout();
+  ProcessInMemory(*rs, "hh 1\n", 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "# ------------------ main() Brindol1 end file closing ------------------ \n"
+            "# jd_xmax= 1 stepcnt= 2 \n");
+}
+
+TEST(RunTest, OnlyDashAndSlashArgumentsAreOptions) {
+  auto rs = std::make_unique<RunState>();
+  const char* argv[] = {"ellfoci", "a5", "-a4", "x", "/b6", "+c1"};
+  ReadOptions(*rs, 6, const_cast<char**>(argv));
+  EXPECT_EQ(rs->wLC1, 4);
+  EXPECT_EQ(rs->wLC2, 6);
+  EXPECT_EQ(rs->wCN, 2);
+}
+
+}  // namespace

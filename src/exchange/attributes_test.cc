@@ -1,0 +1,70 @@
+#include "exchange/attributes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "driver/run_state.h"
+#include "exchange/scanner.h"
+
+namespace {
+
+// Feeds the records through the scanner, then writes the restore block.
+std::string RestoreAfter(const std::string& records) {
+  auto rs = std::make_unique<RunState>();
+  std::string out;
+  OpenTextInMemory(rs->fp, records.data(), records.size());
+  OpenTextOutMemory(rs->fpw, &out);
+  JW_BRINDOL(*rs, 0, 50000);
+  EXPECT_EQ(out, "") << "attribute records are not copied: " << records;
+  IniZokusei(*rs);
+  return out;
+}
+
+TEST(AttributesTest, RestoreBlock) {
+  struct Case {
+    const char* name;
+    const char* records;
+    const char* restore;
+  } cases[] = {
+      {"all declared", "lg3\nly0\nlt1\nlc2\npn1\ncn3\n", "cn3\nlg3\nly0\nlt1\nlc2\npn1\n"},
+      {"none declared: sentinels, group and layer in hex", "", "lg14\nly14\nlt20\nlc20\n"},
+      {"custom text size first", "cn0 2.5 2.5 0.5 1\ncn3\n", "cn0 2.50 2.50 0.50 1\nlg14\nly14\nlt20\nlc20\n"},
+      {"text kind first, custom size ignored", "cn4\ncn0 2.5 2.5 0.5 1\n", "cn4\nlg14\nly14\nlt20\nlc20\n"},
+      {"first colour stays", "lc2\nlc5\n", "lg14\nly14\nlt20\nlc2\n"},
+      {"hex layer group", "lga\n", "lga\nly14\nlt20\nlc20\n"},
+      {"hex layer", "ly1f\n", "lg14\nly1f\nlt20\nlc20\n"},
+      {"pen 10 reads as 16: no pen line", "pn10\n", "lg14\nly14\nlt20\nlc20\n"},
+      {"pen 9 is restored", "pn9\n", "lg14\nly14\nlt20\nlc20\npn9\n"},
+      {"a captured 20 is overwritten", "lc20\nlc7\n", "lg14\nly14\nlt20\nlc7\n"},
+      {"text kind 0 is not restored", "cn0\n", "lg14\nly14\nlt20\nlc20\n"},
+      {"text kind over 10 is not restored", "cn11\n", "lg14\nly14\nlt20\nlc20\n"},
+      {"quoted text kind does nothing", "cn\"abc\ncn5\n", "cn5\nlg14\nly14\nlt20\nlc20\n"},
+      {"unreadable value captures the current one", "lcx\n", "lg14\nly14\nlt20\nlc1\n"},
+      {"custom size missing values keep zero", "cn0 3\n", "cn0 3.00 0.00 0.00 0\nlg14\nly14\nlt20\nlc20\n"},
+      {"negative group prints as unsigned hex", "lg-1\n", "lgffffffff\nly14\nlt20\nlc20\n"},
+      {"short record at end of input", "lc", "lg14\nly14\nlt20\nlc1\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RestoreAfter(c.records), c.restore) << c.name;
+}
+
+TEST(AttributesTest, CurrentValuesFollowEveryRecord) {
+  auto rs = std::make_unique<RunState>();
+  std::string out;
+  std::string in = "lc2\nlc5\nlt3\nly2\npn1f\ncn0 1 2 3 4\ncn6\n";
+  OpenTextInMemory(rs->fp, in.data(), in.size());
+  OpenTextOutMemory(rs->fpw, &out);
+  JW_BRINDOL(*rs, 0, 50000);
+  EXPECT_EQ(rs->COLOR, 5);
+  EXPECT_EQ(rs->COLORi, 2);
+  EXPECT_EQ(rs->TYPE, 3);
+  EXPECT_EQ(rs->LAYER, 2);
+  EXPECT_EQ(rs->TENS, 31);
+  EXPECT_EQ(rs->MOJIS, 6);
+  EXPECT_EQ(rs->MOJISi, 0);
+  EXPECT_EQ(rs->MOJI_H, 2.0);
+  EXPECT_EQ(rs->MOJI_C, 4);
+}
+
+}  // namespace

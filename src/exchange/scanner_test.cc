@@ -1,0 +1,125 @@
+#include "exchange/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "driver/run_state.h"
+
+namespace {
+
+std::string Scan(RunState& rs, const std::string& input, unsigned limit = 50000) {
+  std::string out;
+  OpenTextInMemory(rs.fp, input.data(), input.size());
+  OpenTextOutMemory(rs.fpw, &out);
+  EXPECT_EQ(JW_BRINDOL(rs, 0, limit), 0);
+  return out;
+}
+
+struct DispatchCase {
+  const char* name;
+  std::string input;
+  std::string output;                          // what reaches the work file
+  std::function<bool(const RunState&)> state;  // what the records left behind
+};
+
+TEST(ScannerTest, Dispatch) {
+  auto none = [](const RunState&) { return true; };
+  const DispatchCase cases[] = {
+      {"comment copied", "# a comment\n", "# a comment\n", none},
+      {"bz copied", "bz 1 2 3\n", "bz 1 2 3\n", none},
+      {"b other ignored", "bx 1\n", "", none},
+      {"drawing records ignored", "pt 1 2\nch 1 2 3 0 \"t\ncc5\nzz\n\n", "", none},
+      {"comment keeps high bytes and NUL", std::string("#\x82\xa0\0z\n", 6), std::string("#\x82\xa0\0z\n", 6),
+       none},
+      {"comment without newline gets one", "# last", "# last\n", none},
+      {"bz without newline gets one", "bz", "bz\n", none},
+      {"hq milestone", "hq\n", "", [](const RunState& rs) { return rs.stepcnt == 1; }},
+      {"hh1 milestone", "hh 1\n", "", [](const RunState& rs) { return rs.stepcnt == 2; }},
+      {"hh other", "hh 2\n", "", [](const RunState& rs) { return rs.stepcnt == 0; }},
+      {"hh at end of input", "hh", "", [](const RunState& rs) { return rs.stepcnt == 0; }},
+      {"line record", " 0 0 1 0\n", "", [](const RunState& rs) { return rs.stepcnt == 3 && rs.ILINEx2 == 1; }},
+      {"line of zero length", " 2 2 2 2\n", "",
+       [](const RunState& rs) { return rs.stepcnt == 0 && rs.ILINEx1 == 2; }},
+      {"line with nan end", " nan 0 nan 0\n", "", [](const RunState& rs) { return rs.stepcnt == 3; }},
+      {"hs fills leading scales", "hs 2 3\n", "",
+       [](const RunState& rs) { return rs.G_SCALE[0] == 2 && rs.G_SCALE[1] == 3 && rs.G_SCALE[2] == 1; }},
+      {"hs reads from the fourth character", "hs25 4\n", "",
+       [](const RunState& rs) { return rs.G_SCALE[0] == 5 && rs.G_SCALE[1] == 4; }},
+      {"hs all sixteen", "hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17\n", "",
+       [](const RunState& rs) { return rs.G_SCALE[0] == 1 && rs.G_SCALE[15] == 16; }},
+      {"hs at end of input", "hs", "", [](const RunState& rs) { return rs.G_SCALE[0] == 1; }},
+      {"lg hex group", "lga\n", "", [](const RunState& rs) { return rs.GROUP == 10 && rs.GROUPi == 10; }},
+      {"lg unreadable keeps group", "lg3\nlgz\n", "",
+       [](const RunState& rs) { return rs.GROUP == 3 && rs.GROUPi == 3; }},
+      {"plain circle", "ci 1 2 3\n", "",
+       [](const RunState& rs) { return rs.iNoEllipse == 1 && rs.iCi_cnt == 1 && rs.CR == 3; }},
+      {"ci at end of input", "ci", "",
+       [](const RunState& rs) { return rs.iNoEllipse == 1 && rs.CX == 0; }},
+      {"c other ignored", "cc 1\nc\n", "", [](const RunState& rs) { return rs.iCi_cnt == 0; }},
+  };
+  for (const DispatchCase& c : cases) {
+    auto rs = std::make_unique<RunState>();
+    EXPECT_EQ(Scan(*rs, c.input), c.output) << c.name;
+    EXPECT_TRUE(c.state(*rs)) << c.name;
+  }
+}
+
+TEST(ScannerTest, OutputKeepsTheInputOrder) {
+  auto rs = std::make_unique<RunState>();
+  std::string out = Scan(*rs, "# one\nci 100 50 50 0 0 0.6 0\n# two\n");
+  ASSERT_EQ(out.substr(0, 6), "# one\n");
+  EXPECT_EQ(out.substr(6, 5), "lc3 \n");
+  EXPECT_EQ(out.substr(out.size() - 6), "# two\n");
+}
+
+TEST(ScannerTest, SixValuesKeepThePreviousAxisAngle) {
+  auto rs = std::make_unique<RunState>();
+  std::string first = Scan(*rs, "ci 100 50 50 0 0 0.6 90\n");
+  std::string second = Scan(*rs, "ci 100 50 50 0 0 0.6\n");
+  EXPECT_EQ(rs->JK, 90);
+  EXPECT_EQ(first, second);
+}
+
+TEST(ScannerTest, ScaleFollowsTheLatestGroup) {
+  auto rs = std::make_unique<RunState>();
+  std::string out = Scan(*rs, "hs 1 2 3\nlg2\nci 0 0 10 0 0 0.5 0\nlg1\nci 0 0 10 0 0 0.5 0\n");
+  EXPECT_NE(out.find("= 60.00 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("= 40.00 \n"), std::string::npos) << out;
+}
+
+TEST(ScannerTest, LongLineIsReadAsTwo) {
+  // 254 characters of a comment, then the rest is dispatched on its own: a
+  // rest starting with '#' is a second comment, one starting with 'c' a
+  // circle record.
+  auto rs = std::make_unique<RunState>();
+  std::string head = "#" + std::string(253, 'a');
+  std::string out = Scan(*rs, head + "#tail\n" + head + "ci 1 2 3\n");
+  EXPECT_EQ(out, head + "\n#tail\n" + head + "\n");
+  EXPECT_EQ(rs->iNoEllipse, 1);
+}
+
+TEST(ScannerTest, StopsAtTheLimit) {
+  auto rs = std::make_unique<RunState>();
+  EXPECT_EQ(Scan(*rs, "#1\n#2\n#3\n", 2), "#1\n#2\n");
+}
+
+TEST(ScannerTest, LevelThreeTracesEveryLine) {
+  auto rs = std::make_unique<RunState>();
+  rs->isTest = 3;
+  testing::internal::CaptureStdout();
+  std::string out = Scan(*rs, "# c\nlc2");
+  std::string trace = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "# c\n");
+  EXPECT_EQ(trace,
+            "## ---- JW_BRINDOL()  jwc_temp.txt processing --------\n"
+            "##  jd_x=0/0 : jd_x/jd_xmax  jd_limit=50000\n"
+            "##  buf=(# c\n)\n"
+            "## ---- JW_BRINDOL()  jwc_temp.txt processing --------\n"
+            "##  jd_x=1/0 : jd_x/jd_xmax  jd_limit=50000\n"
+            "##  buf=(lc2)\n");
+}
+
+}  // namespace

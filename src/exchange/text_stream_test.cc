@@ -1,0 +1,125 @@
+#include "exchange/text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes bytes to a scratch file and reads them back as chunks.
+std::vector<std::string> ChunksOfFile(const std::string& bytes) {
+  const char* name = "text_stream_test.tmp";
+  FILE* f = fopen(name, "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  static TextIn in;
+  EXPECT_TRUE(OpenTextIn(in, name));
+  std::vector<std::string> chunks;
+  char line[kChunkMax + 1];
+  while (size_t n = ReadChunk(in, line)) chunks.emplace_back(line, n);
+  EXPECT_TRUE(CloseTextIn(in));
+  remove(name);
+  return chunks;
+}
+
+std::string ReadBack(const char* name) {
+  std::string bytes;
+  FILE* f = fopen(name, "rb");
+  for (int c; f != nullptr && (c = getc(f)) != EOF;) bytes += (char)c;
+  if (f != nullptr) fclose(f);
+  return bytes;
+}
+
+TEST(TextStreamTest, CrLfReadsAsOneNewline) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> chunks;
+  } cases[] = {
+      {"CR LF lines", "ab\r\ncd\r\n", {"ab\n", "cd\n"}},
+      {"last line without newline", "ab\r\ncd", {"ab\n", "cd"}},
+      {"lone CR is a character", "a\rb\r\r\n", {"a\rb\r\n"}},
+      {"LF alone ends a line", "a\nb\n", {"a\n", "b\n"}},
+      {"CR at the very end", "a\r", {"a\r"}},
+      {"NUL and high bytes pass", std::string("#\0\x82\xa0\r\n", 6), {std::string("#\0\x82\xa0\n", 5)}},
+      {"empty file", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChunksOfFile(c.bytes), c.chunks) << c.name;
+}
+
+TEST(TextStreamTest, LongLinesSplitAt254CharactersAfterTranslation) {
+  std::string line253(253, 'x');
+  std::string line254(254, 'y');
+  std::string line300(300, 'z');
+  // 253 characters and the newline fill one chunk exactly; the CR LF counts
+  // as one character.
+  EXPECT_EQ(ChunksOfFile(line253 + "\r\n"), std::vector<std::string>({line253 + "\n"}));
+  EXPECT_EQ(ChunksOfFile(line254 + "\r\n"), std::vector<std::string>({line254, "\n"}));
+  EXPECT_EQ(ChunksOfFile(line300 + "\r\n"),
+            std::vector<std::string>({std::string(254, 'z'), std::string(46, 'z') + "\n"}));
+}
+
+TEST(TextStreamTest, ChunksAcrossTheReadBuffer) {
+  // Many lines whose CR LF pairs straddle the internal buffer's boundary.
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20000; i++) {
+    std::string text = "#" + std::to_string(i);
+    bytes += text + "\r\n";
+    expected.push_back(text + "\n");
+  }
+  EXPECT_EQ(ChunksOfFile(bytes), expected);
+}
+
+TEST(TextStreamTest, WritesNewlinesAsCrLf) {
+  const char* name = "text_stream_out.tmp";
+  TextOut out;
+  ASSERT_TRUE(OpenTextOut(out, name));
+  WriteText(out, "a\nb\rc\n\n", 7);
+  ASSERT_TRUE(CloseTextOut(out));
+  EXPECT_EQ(ReadBack(name), "a\r\nb\rc\r\n\r\n");
+  remove(name);
+}
+
+TEST(TextStreamTest, MemoryStreamsKeepNewlines) {
+  std::string out;
+  TextOut o;
+  OpenTextOutMemory(o, &out);
+  WriteText(o, "a\r\n", 3);
+  EXPECT_EQ(out, "a\r\n");
+  TextIn in;
+  OpenTextInMemory(in, "x\r\ny", 4);
+  char line[kChunkMax + 1];
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "x\r\n");
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "y");
+  EXPECT_EQ(ReadChunk(in, line), 0u);
+}
+
+TEST(TextStreamTest, DirectoryDoesNotOpen) {
+  TextIn in;
+  EXPECT_FALSE(OpenTextIn(in, "."));
+  TextOut out;
+  EXPECT_FALSE(OpenTextOut(out, "."));
+}
+
+#ifdef __linux__
+TEST(TextStreamTest, FullDiskFailsTheClose) {
+  TextOut out;
+  ASSERT_TRUE(OpenTextOut(out, "/dev/full"));
+  WriteText(out, "lc3 \n", 5);
+  EXPECT_FALSE(CloseTextOut(out));
+}
+
+TEST(TextStreamTest, ReadErrorIsReported) {
+  // /proc/self/mem opens but cannot be read at offset 0.
+  TextIn in;
+  ASSERT_TRUE(OpenTextIn(in, "/proc/self/mem"));
+  char line[kChunkMax + 1];
+  EXPECT_EQ(ReadChunk(in, line), 0u);
+  EXPECT_FALSE(CloseTextIn(in));
+}
+#endif
+
+}  // namespace

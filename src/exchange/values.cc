@@ -1,0 +1,149 @@
+// Value readers with a fixed grammar and clamping integers.
+#include "exchange/values.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+const char* FieldsFrom(const char* line, size_t len, size_t pos) {
+  return pos - 1 <= len ? line + (pos - 1) : "";
+}
+
+static const char* SkipSpace(const char* p) {
+  while (isspace((unsigned char)*p)) p++;
+  return p;
+}
+
+static bool HasWord(const char* p, const char* word) {
+  size_t n = strlen(word);
+  for (size_t i = 0; i < n; i++) {
+    if (tolower((unsigned char)p[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// Length of the longest prefix of p that is a complete real, or 0.
+static size_t RealExtent(const char* p) {
+  const char* s = p;
+  if (*s == '+' || *s == '-') s++;
+  if (HasWord(s, "infinity")) return (size_t)(s + 8 - p);
+  if (HasWord(s, "inf")) return (size_t)(s + 3 - p);
+  if (HasWord(s, "nan")) {
+    s += 3;
+    if (*s == '(') {
+      const char* q = s + 1;
+      while (isalnum((unsigned char)*q) || *q == '_') q++;
+      if (*q == ')') s = q + 1;
+    }
+    return (size_t)(s - p);
+  }
+  bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X') &&
+             (isxdigit((unsigned char)s[2]) || (s[2] == '.' && isxdigit((unsigned char)s[3])));
+  int (*is_digit)(int) = isdigit;
+  if (hex) {
+    s += 2;
+    is_digit = isxdigit;
+  }
+  const char* digits = s;
+  while (is_digit((unsigned char)*s)) s++;
+  size_t whole = (size_t)(s - digits);
+  size_t frac = 0;
+  if (*s == '.') {
+    const char* f = s + 1;
+    while (is_digit((unsigned char)*f)) f++;
+    frac = (size_t)(f - s - 1);
+    if (whole + frac > 0) s = f;
+  }
+  if (whole + frac == 0) return 0;
+  char e = (char)tolower((unsigned char)*s);
+  if (e == (hex ? 'p' : 'e')) {
+    const char* x = s + 1;
+    if (*x == '+' || *x == '-') x++;
+    if (isdigit((unsigned char)*x)) {
+      while (isdigit((unsigned char)*x)) x++;
+      s = x;
+    }
+  }
+  return (size_t)(s - p);
+}
+
+bool ReadReal(const char*& cursor, double* value) {
+  const char* p = SkipSpace(cursor);
+  size_t n = RealExtent(p);
+  if (n == 0) return false;
+  // The extent is settled here; the library converts just that text, which
+  // both builds round alike.
+  std::string token(p, n);
+  if (sscanf(token.c_str(), "%lf", value) != 1) return false;
+  cursor = p + n;
+  return true;
+}
+
+// Reads an optional sign and a run of digits in base 10 or 16, saturating the
+// magnitude at limit. Returns false when no digit follows.
+static bool ReadMagnitude(const char*& cursor, int base, unsigned long long limit, bool* negative,
+                          unsigned long long* magnitude) {
+  const char* p = SkipSpace(cursor);
+  *negative = false;
+  if (*p == '+' || *p == '-') *negative = *p++ == '-';
+  if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && isxdigit((unsigned char)p[2])) {
+    p += 2;
+  }
+  unsigned long long m = 0;
+  const char* start = p;
+  for (;; p++) {
+    int d;
+    if (isdigit((unsigned char)*p)) {
+      d = *p - '0';
+    } else if (base == 16 && isxdigit((unsigned char)*p)) {
+      d = tolower((unsigned char)*p) - 'a' + 10;
+    } else {
+      break;
+    }
+    m = m * (unsigned)base + (unsigned)d;
+    if (m > limit) m = limit + 1;
+  }
+  if (p == start) return false;
+  *magnitude = m;
+  cursor = p;
+  return true;
+}
+
+// Clamps a signed magnitude (saturated just past INT_MAX + 1) to int.
+static int ClampDecimal(bool negative, unsigned long long m) {
+  if (negative) return m > (unsigned long long)INT_MAX ? INT_MIN : -(int)m;
+  return m > (unsigned long long)INT_MAX ? INT_MAX : (int)m;
+}
+
+bool ReadDec(const char*& cursor, int* value) {
+  bool negative;
+  unsigned long long m;
+  if (!ReadMagnitude(cursor, 10, (unsigned long long)INT_MAX + 1, &negative, &m)) return false;
+  *value = ClampDecimal(negative, m);
+  return true;
+}
+
+bool ReadHex(const char*& cursor, int* value) {
+  bool negative;
+  unsigned long long m;
+  if (!ReadMagnitude(cursor, 16, 0xffffffffULL, &negative, &m)) return false;
+  // Like strtoul: an overflowing magnitude gives all ones whatever the sign;
+  // otherwise a minus sign negates modulo 2^32.
+  unsigned int bits = m > 0xffffffffULL ? 0xffffffffu : (unsigned int)m;
+  if (negative && m <= 0xffffffffULL) bits = 0u - bits;
+  *value = (int)bits;
+  return true;
+}
+
+int ReadReals(const char* text, double* const* fields, int n) {
+  int i = 0;
+  while (i < n && ReadReal(text, fields[i])) i++;
+  return i;
+}
+
+int DecimalPrefix(const char* text) {
+  int value = 0;
+  return ReadDec(text, &value) ? value : 0;
+}

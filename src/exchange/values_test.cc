@@ -1,0 +1,121 @@
+#include "exchange/values.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace {
+
+TEST(ValuesTest, FieldsFromAShortRecordReadNothing) {
+  const char line[] = "hs\0stale";  // a longer line once stood in the buffer
+  EXPECT_STREQ(FieldsFrom(line, 2, 4), "");
+  EXPECT_STREQ(FieldsFrom(line, 2, 3), "");
+  EXPECT_STREQ(FieldsFrom("hs 2\n", 5, 4), "2\n");
+  EXPECT_STREQ(FieldsFrom("lc", 2, 3), "");
+}
+
+TEST(ValuesTest, Reals) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+    const char* rest;
+  } cases[] = {
+      {" 12.5 7", true, 12.5, " 7"},
+      {"-3", true, -3, ""},
+      {"+.5x", true, 0.5, "x"},
+      {"5.", true, 5, ""},
+      {"1e3,", true, 1000, ","},
+      {"1e", true, 1, "e"},
+      {"1e+", true, 1, "e+"},
+      {"2E-2 ", true, 0.02, " "},
+      {"0x1.8p1", true, 3, ""},
+      {"0x", true, 0, "x"},
+      {"INF", true, HUGE_VAL, ""},
+      {"-infinity!", true, -HUGE_VAL, "!"},
+      {"\t\n 4", true, 4, ""},
+      {"", false, 0, ""},
+      {".", false, 0, "."},
+      {"-", false, 0, "-"},
+      {"abc", false, 0, "abc"},
+      {"e5", false, 0, "e5"},
+  };
+  for (const Case& c : cases) {
+    const char* p = c.text;
+    double v = -99;
+    EXPECT_EQ(ReadReal(p, &v), c.ok) << c.text;
+    EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+    if (c.ok) {
+      EXPECT_STREQ(p, c.rest) << c.text;
+    }
+  }
+}
+
+TEST(ValuesTest, NanIsARealAndTakesItsPayload) {
+  const char* p = "nan(123) 1";
+  double v = 0;
+  ASSERT_TRUE(ReadReal(p, &v));
+  EXPECT_TRUE(std::isnan(v));
+  EXPECT_STREQ(p, " 1");
+}
+
+TEST(ValuesTest, Integers) {
+  struct Case {
+    const char* text;
+    bool hex;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"5", false, true, 5},
+      {" -17x", false, true, -17},
+      {"+3", false, true, 3},
+      {"2147483647", false, true, INT_MAX},
+      {"2147483648", false, true, INT_MAX},
+      {"99999999999999999999999", false, true, INT_MAX},
+      {"-2147483648", false, true, INT_MIN},
+      {"-2147483649", false, true, INT_MIN},
+      {"-99999999999999999999999", false, true, INT_MIN},
+      {"x", false, false, 0},
+      {"-", false, false, 0},
+      {"a", true, true, 10},
+      {"1F", true, true, 31},
+      {"0x1a", true, true, 26},
+      {"0xg", true, true, 0},
+      {"ffffffff", true, true, -1},
+      {"7fffffff", true, true, INT_MAX},
+      {"80000000", true, true, INT_MIN},
+      {"fffffffff", true, true, -1},
+      {"-1", true, true, -1},
+      {"-5", true, true, -5},
+      {"-fffffffff", true, true, -1},
+      {"g", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    const char* p = c.text;
+    int v = 0;
+    EXPECT_EQ(c.hex ? ReadHex(p, &v) : ReadDec(p, &v), c.ok) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST(ValuesTest, ReadRealsStopsAtTheFirstFailure) {
+  double a = -1, b = -1, c = -1;
+  double* fields[] = {&a, &b, &c};
+  EXPECT_EQ(ReadReals("1 x 3", fields, 3), 1);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, -1);
+  EXPECT_EQ(c, -1);
+  EXPECT_EQ(ReadReals("4 5 6 7", fields, 3), 3);
+  EXPECT_EQ(c, 6);
+}
+
+TEST(ValuesTest, DecimalPrefix) {
+  EXPECT_EQ(DecimalPrefix("  42abc"), 42);
+  EXPECT_EQ(DecimalPrefix("abc"), 0);
+  EXPECT_EQ(DecimalPrefix("-3"), -3);
+  EXPECT_EQ(DecimalPrefix("12345678901234"), INT_MAX);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Writers of the drawing records the command emits.
+//
+// Each writer formats one record (SolidSQ two) onto an output stream. The
+// host reads these lines by fixed layout: every record ends with one blank
+// before its newline, reals are fixed-point with the decimals shown, and a
+// text record opens its text with a single double quote and never closes it.
+#ifndef ELLFOCI_EXCHANGE_WRITERS_H_
+#define ELLFOCI_EXCHANGE_WRITERS_H_
+
+#include "exchange/text_stream.h"
+
+// Formats printf-style onto out. Input text must only ever be an argument.
+void Emit(TextOut& out, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+void Lcout(TextOut& out, int color);                           // "lc%d "
+void Pnout(TextOut& out, int pen);                             // "pn%d "
+void Cnout(TextOut& out, int kind);                            // "cn%d "
+void Ten(TextOut& out, double x, double y);                    // "pt x y "
+void Sen(TextOut& out, double x1, double y1, double x2, double y2);  // " x1 y1 x2 y2 "
+void Kci(TextOut& out, double x, double y, double r);          // "ci x y r "
+void MojiOutS(TextOut& out, double x, double y, const char* text);
+// The text, a blank and the number with two decimals.
+void MojiOutSD(TextOut& out, double x, double y, double number, const char* text);
+void MojiOutD1(TextOut& out, double x, double y, int n);
+void MojiOutD2(TextOut& out, double x, double y, int n, int m);  // "n,m"
+// A filled quadrilateral: a colour record "lc10 #<hex colour>" and the solid.
+void SolidSQ(TextOut& out, double x1, double y1, double x2, double y2, double x3, double y3,
+             double x4, double y4, int color);
+
+// Distance between (x1, y1) and (x2, y2).
+double LengSen(double x1, double y1, double x2, double y2);
+
+#endif  // ELLFOCI_EXCHANGE_WRITERS_H_
