@@ -51,6 +51,17 @@ std::string Content(const char* name) {
   return s;
 }
 
+// The expected contents under the four names. Where names that differ only
+// in case are one name, the upper and lower-case names show the same file.
+std::vector<std::string> Expect(std::string upper, std::string lower, std::string t1,
+                                std::string t2) {
+#ifdef _WIN32
+  if (upper == "-") upper = lower;
+  lower = upper;
+#endif
+  return {upper, lower, t1, t2};
+}
+
 // The content under each of the four names, in a fixed order.
 std::vector<std::string> Files() {
   return {Content(kExchangeFile), Content(kExchangeFileLower), Content(kTransient1),
@@ -60,13 +71,13 @@ std::vector<std::string> Files() {
 TEST_F(ExchangeNamesTest, LowerCaseNameMovesToUpperCase) {
   WriteFile(kExchangeFileLower, "lower");
   NormaliseExchangeName();
-  EXPECT_EQ(Files(), std::vector<std::string>({"lower", "-", "-", "-"}));
+  EXPECT_EQ(Files(), Expect("lower", "-", "-", "-"));
 }
 
 TEST_F(ExchangeNamesTest, UpperCaseNameStays) {
   WriteFile(kExchangeFile, "upper");
   NormaliseExchangeName();
-  EXPECT_EQ(Files(), std::vector<std::string>({"upper", "-", "-", "-"}));
+  EXPECT_EQ(Files(), Expect("upper", "-", "-", "-"));
 }
 
 #ifndef _WIN32  // names that differ only in case are one file there
@@ -74,7 +85,7 @@ TEST_F(ExchangeNamesTest, BothNamesKeepTheirContent) {
   WriteFile(kExchangeFile, "upper");
   WriteFile(kExchangeFileLower, "lower");
   NormaliseExchangeName();
-  EXPECT_EQ(Files(), std::vector<std::string>({"upper", "lower", "-", "-"}));
+  EXPECT_EQ(Files(), Expect("upper", "lower", "-", "-"));
 }
 #endif
 
@@ -82,11 +93,11 @@ TEST_F(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
   WriteFile(kExchangeFileLower, "lower");
   WriteFile(kTransient2, "left over");
   NormaliseExchangeName();
-  EXPECT_EQ(Files(), std::vector<std::string>({"-", "lower", "-", "left over"}));
+  EXPECT_EQ(Files(), Expect("-", "lower", "-", "left over"));
   remove(kTransient2);
   WriteFile(kTransient1, "left over");
   NormaliseExchangeName();
-  EXPECT_EQ(Files(), std::vector<std::string>({"-", "lower", "left over", "-"}));
+  EXPECT_EQ(Files(), Expect("-", "lower", "left over", "-"));
 }
 
 TEST_F(ExchangeNamesTest, RenameNoReplace) {

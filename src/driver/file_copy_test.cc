@@ -7,6 +7,13 @@
 
 namespace {
 
+// exit(-1) as the parent sees it.
+#ifdef _WIN32
+constexpr int kMinusOne = -1;
+#else
+constexpr int kMinusOne = 255;
+#endif
+
 void WriteFile(const char* name, const std::string& bytes) {
   FILE* f = fopen(name, "wb");
   fwrite(bytes.data(), 1, bytes.size(), f);
@@ -21,40 +28,48 @@ std::string ReadFile(const char* name) {
   return bytes;
 }
 
+// Scratch file names of the running test's own: tests may run at once.
+std::string Scratch(const char* role) {
+  return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + role;
+}
+
 TEST(FileCopyTest, CopiesExactlyAndCountsChunks) {
+  std::string src = Scratch(".src"), dst = Scratch(".dst");
   std::string bytes = std::string("#\x82\xa0\0\r\n", 6) + std::string(300, 'x') + "\r\nend";
-  WriteFile("copy_src.tmp", bytes);
+  WriteFile(src.c_str(), bytes);
   // Lines: the comment, 254 + 46 characters of the long line, "end".
-  EXPECT_EQ(Tcopy("copy_src.tmp", "copy_dst.tmp", kAllLines), 4u);
-  EXPECT_EQ(ReadFile("copy_dst.tmp"), bytes);
-  remove("copy_src.tmp");
-  remove("copy_dst.tmp");
+  EXPECT_EQ(Tcopy(src.c_str(), dst.c_str(), kAllLines), 4u);
+  EXPECT_EQ(ReadFile(dst.c_str()), bytes);
+  remove(src.c_str());
+  remove(dst.c_str());
 }
 
 TEST(FileCopyTest, StopsAfterMaxLines) {
-  WriteFile("copy_src.tmp", "1\r\n2\r\n3\r\n4\r\n");
-  EXPECT_EQ(Tcopy("copy_src.tmp", "copy_dst.tmp", 3), 3u);
-  EXPECT_EQ(ReadFile("copy_dst.tmp"), "1\r\n2\r\n3\r\n");
-  remove("copy_src.tmp");
-  remove("copy_dst.tmp");
+  std::string src = Scratch(".src"), dst = Scratch(".dst");
+  WriteFile(src.c_str(), "1\r\n2\r\n3\r\n4\r\n");
+  EXPECT_EQ(Tcopy(src.c_str(), dst.c_str(), 3), 3u);
+  EXPECT_EQ(ReadFile(dst.c_str()), "1\r\n2\r\n3\r\n");
+  remove(src.c_str());
+  remove(dst.c_str());
 }
 
 TEST(FileCopyDeathTest, FailuresExitWithMinusOne) {
-  WriteFile("copy_src.tmp", "1\r\n");
-  EXPECT_EXIT(Tcopy("copy_missing.tmp", "copy_dst.tmp", kAllLines), testing::ExitedWithCode(255),
+  std::string src = Scratch(".src"), dst = Scratch(".dst");
+  WriteFile(src.c_str(), "1\r\n");
+  EXPECT_EXIT(Tcopy("copy_missing.tmp", dst.c_str(), kAllLines), testing::ExitedWithCode(kMinusOne),
               "Cannot open file: copy_missing.tmp \n");
-  EXPECT_EXIT(Tcopy(".", "copy_dst.tmp", kAllLines), testing::ExitedWithCode(255),
+  EXPECT_EXIT(Tcopy(".", dst.c_str(), kAllLines), testing::ExitedWithCode(kMinusOne),
               "Cannot open file: \\. \n");
-  EXPECT_EXIT(Tcopy("copy_src.tmp", ".", kAllLines), testing::ExitedWithCode(255),
+  EXPECT_EXIT(Tcopy(src.c_str(), ".", kAllLines), testing::ExitedWithCode(kMinusOne),
               "Cannot open file: \\. \n");
 #ifdef __linux__
-  EXPECT_EXIT(Tcopy("copy_src.tmp", "/dev/full", kAllLines), testing::ExitedWithCode(255),
+  EXPECT_EXIT(Tcopy(src.c_str(), "/dev/full", kAllLines), testing::ExitedWithCode(kMinusOne),
               "Cannot write file: /dev/full \n");
-  EXPECT_EXIT(Tcopy("/proc/self/mem", "copy_dst.tmp", kAllLines), testing::ExitedWithCode(255),
+  EXPECT_EXIT(Tcopy("/proc/self/mem", dst.c_str(), kAllLines), testing::ExitedWithCode(kMinusOne),
               "Cannot read file: /proc/self/mem \n");
 #endif
-  remove("copy_src.tmp");
-  remove("copy_dst.tmp");
+  remove(src.c_str());
+  remove(dst.c_str());
 }
 
 }  // namespace

@@ -8,9 +8,15 @@
 
 namespace {
 
+// A scratch file name of the running test's own: tests may run at once.
+std::string ScratchName() {
+  return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tmp";
+}
+
 // Writes bytes to a scratch file and reads them back as chunks.
 std::vector<std::string> ChunksOfFile(const std::string& bytes) {
-  const char* name = "text_stream_test.tmp";
+  std::string scratch = ScratchName();
+  const char* name = scratch.c_str();
   FILE* f = fopen(name, "wb");
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
@@ -74,7 +80,8 @@ TEST(TextStreamTest, ChunksAcrossTheReadBuffer) {
 }
 
 TEST(TextStreamTest, WritesNewlinesAsCrLf) {
-  const char* name = "text_stream_out.tmp";
+  std::string scratch = ScratchName();
+  const char* name = scratch.c_str();
   TextOut out;
   ASSERT_TRUE(OpenTextOut(out, name));
   WriteText(out, "a\nb\rc\n\n", 7);

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds ellfoci and runs it on the example drawing in a scratch folder, as a
+# host would, then prints the rewritten exchange file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v cmake >/dev/null || ! command -v g++ >/dev/null || [ ! -d /usr/src/googletest ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends cmake make g++ googletest python3 >/dev/null
+fi
+cmake --preset native >/dev/null
+cmake --build --preset native --target ellfoci >/dev/null
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp examples/JWC_TEMP.TXT "$scratch/"
+(cd "$scratch" && "$OLDPWD/build/native/ellfoci")
+echo "== JWC_TEMP.TXT after the run (Shift_JIS shown as UTF-8):"
+if command -v iconv >/dev/null; then
+  iconv -f CP932 -t UTF-8 "$scratch/JWC_TEMP.TXT" | tr -d '\r'
+else
+  tr -d '\r' <"$scratch/JWC_TEMP.TXT"
+fi

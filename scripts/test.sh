@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what the tests need when it is missing, then builds and tests
+# ellfoci natively and as the 32-bit Windows executable under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+need=()
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+for pkg in cmake make g++ googletest python3 g++-mingw-w64-i686 wine wine32:i386; do
+  have "$pkg" || need+=("$pkg")
+done
+if ((${#need[@]})); then
+  echo "installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+echo "== native build"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --preset native
+
+echo "== 32-bit Windows build, under Wine"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+# One Wine server for the whole run, started before the tests: otherwise each
+# test waits for Wine's lingering services.
+export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all
+unset DISPLAY
+wineserver -p
+wine wineboot >/dev/null 2>&1
+trap 'wineserver -k || true' EXIT
+ctest --preset win32

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case of ellfoci and compares its results byte for byte.
+
+A case is a folder:
+  input/     the files the host leaves in the command's folder (exchange
+             files with CR LF line ends; folders and symbolic links too)
+  args       optional: the command-line arguments, one per line
+  expected/  everything the folder must hold after the run, and nothing else
+  status     the exit status (255 for -1)
+  stdout     the standard output, with plain newlines
+  stderr     the standard error, with plain newlines
+  tolerance  optional: reals may differ by one unit in their last printed
+             decimal (for cases whose numbers come from sine and cosine, which
+             two C libraries may round differently in the last bit)
+  native-only  optional, with a reason: the case needs the Linux file system
+             (a symbolic link to /dev/full, a read error) and is skipped when
+             the executable runs under an emulator
+
+The case is copied into a fresh temporary folder, the executable runs there
+(through the emulator when one is given), and the results are compared. On a
+Windows build the console streams end their lines with CR LF, as consoles do
+there; the files must match exactly.
+
+With --update the run's results are written into the case instead: review
+every byte of them before committing.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+NUMBER = re.compile(rb"-?\d+\.(\d+)")
+
+
+def snapshot(folder):
+    """Maps each path under folder to its bytes, ('dir',) or ('link', target)."""
+    result = {}
+    for root, dirs, files in os.walk(folder, followlinks=False):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, folder).replace(os.sep, "/")
+            if rel.endswith("/.keep") or rel == ".keep":
+                continue
+            if os.path.islink(path):
+                result[rel] = ("link", os.readlink(path))
+            elif os.path.isdir(path):
+                result[rel] = ("dir",)
+            else:
+                with open(path, "rb") as f:
+                    result[rel] = f.read()
+    return result
+
+
+def near(a, b):
+    """Whether two reals as printed differ by at most one unit in the last place."""
+    ma, mb = NUMBER.fullmatch(a), NUMBER.fullmatch(b)
+    if not ma or not mb or len(ma.group(1)) != len(mb.group(1)):
+        return False
+    return abs(int(a.replace(b".", b"")) - int(b.replace(b".", b""))) <= 1
+
+
+def same(actual, expected, tolerance):
+    if actual == expected:
+        return True
+    if not tolerance:
+        return False
+    ta = re.split(rb"( |\n|\r|,|=|\(|\))", actual)
+    te = re.split(rb"( |\n|\r|,|=|\(|\))", expected)
+    return len(ta) == len(te) and all(x == y or near(x, y) for x, y in zip(ta, te))
+
+
+def show(data):
+    text = repr(data)
+    return text if len(text) < 2000 else text[:2000] + "..."
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary", required=True)
+    ap.add_argument("--emulator", default="")
+    ap.add_argument("--update", action="store_true")
+    ap.add_argument("case")
+    opts = ap.parse_args()
+    case = opts.case
+    emulator = [e for e in opts.emulator.split(";") if e]
+
+    if emulator and os.path.exists(os.path.join(case, "native-only")):
+        print("skipped under an emulator:", open(os.path.join(case, "native-only")).read().strip())
+        return SKIP
+
+    args = []
+    if os.path.exists(os.path.join(case, "args")):
+        with open(os.path.join(case, "args"), encoding="utf-8") as f:
+            args = [line.rstrip("\n") for line in f if line.rstrip("\n") != ""]
+    tolerance = os.path.exists(os.path.join(case, "tolerance"))
+    console_crlf = opts.binary.lower().endswith(".exe")
+
+    with tempfile.TemporaryDirectory(prefix="ellfoci-case-") as scratch:
+        work = os.path.join(scratch, "run")
+        input_dir = os.path.join(case, "input")
+        if os.path.isdir(input_dir):
+            shutil.copytree(input_dir, work, symlinks=True)
+        else:
+            os.mkdir(work)
+        proc = subprocess.run(emulator + [os.path.abspath(opts.binary)] + args, cwd=work,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+        status = proc.returncode & 0xFF
+        out, err = proc.stdout, proc.stderr
+        if console_crlf:
+            out, err = out.replace(b"\r\n", b"\n"), err.replace(b"\r\n", b"\n")
+        files = snapshot(work)
+
+        if opts.update:
+            expected_dir = os.path.join(case, "expected")
+            shutil.rmtree(expected_dir, ignore_errors=True)
+            shutil.copytree(work, expected_dir, symlinks=True)
+            for rel, value in files.items():
+                if value == ("dir",) and not os.listdir(os.path.join(expected_dir, rel)):
+                    open(os.path.join(expected_dir, rel, ".keep"), "wb").close()
+            for name, data in (("stdout", out), ("stderr", err), ("status", b"%d\n" % status)):
+                with open(os.path.join(case, name), "wb") as f:
+                    f.write(data)
+            print("updated", case)
+            return 0
+
+    failures = []
+    with open(os.path.join(case, "status")) as f:
+        want_status = int(f.read().strip())
+    if status != want_status:
+        failures.append("status %d, expected %d" % (status, want_status))
+    for name, actual in (("stdout", out), ("stderr", err)):
+        with open(os.path.join(case, name), "rb") as f:
+            expected = f.read()
+        if not same(actual, expected, tolerance):
+            failures.append("%s differs:\n  got      %s\n  expected %s" % (name, show(actual), show(expected)))
+    want_files = snapshot(os.path.join(case, "expected"))
+    for rel in sorted(set(files) | set(want_files)):
+        if rel not in files:
+            failures.append("missing after the run: " + rel)
+        elif rel not in want_files:
+            failures.append("unexpected after the run: " + rel)
+        elif isinstance(files[rel], tuple) or isinstance(want_files[rel], tuple):
+            if files[rel] != want_files[rel]:
+                failures.append("%s: %r, expected %r" % (rel, files[rel], want_files[rel]))
+        elif not same(files[rel], want_files[rel], tolerance):
+            failures.append("%s differs:\n  got      %s\n  expected %s" % (rel, show(files[rel]), show(want_files[rel])))
+    if failures:
+        print("FAIL", case)
+        for f in failures:
+            print(" ", f)
+        return 1
+    print("ok", case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
