@@ -30,6 +30,7 @@ cmake --build --preset win32
 export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all
 unset DISPLAY
 wineserver -k 2>/dev/null || true  # a server left from an earlier run
+mkdir -p "$WINEPREFIX"
 wineserver -p
 wine wineboot >/dev/null 2>&1
 trap 'wineserver -k || true' EXIT
