@@ -19,7 +19,8 @@ namespace {
 class ExchangeNamesTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::string("names_test_") + testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ =
+        std::string("names_test_") + testing::UnitTest::GetInstance()->current_test_info()->name();
 #ifdef _WIN32
     _mkdir(dir_.c_str());
 #else

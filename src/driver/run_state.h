@@ -46,8 +46,8 @@ struct RunState {
   double CX = 0.0, CY = 0.0;  // centre
   double CR = 0.0;            // radius; for an ellipse the half-axis along JK
   double SK = 0.0, EK = 0.0;  // arc start and end angles
-  double HP = 0.0;  // flatness ratio: other half-axis / CR; -2.0 = none given
-  double JK = 0.0;  // axis angle in degrees, from x towards y
+  double HP = 0.0;            // flatness ratio: other half-axis / CR; -2.0 = none given
+  double JK = 0.0;            // axis angle in degrees, from x towards y
 
   int iCi_cnt = 0;     // circle records handled, plain circles included
   int iNoEllipse = 0;  // 1 once a circle record without ratio was met

@@ -96,8 +96,9 @@ TEST(AnnotationTest, Axes) {
     double a, b, f;
     bool across;
   } cases[] = {
-      {50, 0.6, 50, 30, 40, false},   {50, -0.6, 50, -30, 40, false}, {50, 1, 50, 50, 0, false},
-      {50, 0, 50, 0, 50, false},      {30, 5.0 / 3, 50, 30, 40, true}, {30, -5.0 / 3, 50, 30, 40, true},
+      {50, 0.6, 50, 30, 40, false},    {50, -0.6, 50, -30, 40, false},
+      {50, 1, 50, 50, 0, false},       {50, 0, 50, 0, 50, false},
+      {30, 5.0 / 3, 50, 30, 40, true}, {30, -5.0 / 3, 50, 30, 40, true},
   };
   for (const Case& c : cases) {
     EllipseAxes e = AxesOf(c.cr, c.hp);
@@ -113,8 +114,9 @@ TEST(AnnotationTest, RatioAboveOnePutsTheFociAcrossTheAxis) {
   auto rs = Ellipse(100, 50, 30, 5.0 / 3, 0);
   std::string out = Annotate(*rs);
   EXPECT_EQ(out.find("nan"), std::string::npos) << out;
-  EXPECT_NE(out.find("pt 100.000000000000 90.000000000000 \npt 100.000000000000 10.000000000000 \n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("pt 100.000000000000 90.000000000000 \npt 100.000000000000 10.000000000000 \n"),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find("= 100.00 \n"), std::string::npos) << out;
 }
@@ -133,7 +135,8 @@ Written Parse(const std::string& out) {
   Written w{};
   while (std::getline(lines, line)) {
     double v[4];
-    if (line[0] == ' ' && sscanf(line.c_str(), "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) == 4) {
+    if (line[0] == ' ' &&
+        sscanf(line.c_str(), "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) == 4) {
       radii.push_back({v[0], v[1], v[2], v[3]});
     }
     size_t eq = line.find("= ");

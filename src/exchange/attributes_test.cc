@@ -30,8 +30,10 @@ TEST(AttributesTest, RestoreBlock) {
   } cases[] = {
       {"all declared", "lg3\nly0\nlt1\nlc2\npn1\ncn3\n", "cn3\nlg3\nly0\nlt1\nlc2\npn1\n"},
       {"none declared: sentinels, group and layer in hex", "", "lg14\nly14\nlt20\nlc20\n"},
-      {"custom text size first", "cn0 2.5 2.5 0.5 1\ncn3\n", "cn0 2.50 2.50 0.50 1\nlg14\nly14\nlt20\nlc20\n"},
-      {"text kind first, custom size ignored", "cn4\ncn0 2.5 2.5 0.5 1\n", "cn4\nlg14\nly14\nlt20\nlc20\n"},
+      {"custom text size first", "cn0 2.5 2.5 0.5 1\ncn3\n",
+       "cn0 2.50 2.50 0.50 1\nlg14\nly14\nlt20\nlc20\n"},
+      {"text kind first, custom size ignored", "cn4\ncn0 2.5 2.5 0.5 1\n",
+       "cn4\nlg14\nly14\nlt20\nlc20\n"},
       {"first colour stays", "lc2\nlc5\n", "lg14\nly14\nlt20\nlc2\n"},
       {"hex layer group", "lga\n", "lga\nly14\nlt20\nlc20\n"},
       {"hex layer", "ly1f\n", "lg14\nly1f\nlt20\nlc20\n"},
@@ -42,7 +44,8 @@ TEST(AttributesTest, RestoreBlock) {
       {"text kind over 10 is not restored", "cn11\n", "lg14\nly14\nlt20\nlc20\n"},
       {"quoted text kind does nothing", "cn\"abc\ncn5\n", "cn5\nlg14\nly14\nlt20\nlc20\n"},
       {"unreadable value captures the current one", "lcx\n", "lg14\nly14\nlt20\nlc1\n"},
-      {"custom size missing values keep zero", "cn0 3\n", "cn0 3.00 0.00 0.00 0\nlg14\nly14\nlt20\nlc20\n"},
+      {"custom size missing values keep zero", "cn0 3\n",
+       "cn0 3.00 0.00 0.00 0\nlg14\nly14\nlt20\nlc20\n"},
       {"negative group prints as unsigned hex", "lg-1\n", "lgffffffff\nly14\nlt20\nlc20\n"},
       {"short record at end of input", "lc", "lg14\nly14\nlt20\nlc1\n"},
   };

@@ -19,17 +19,17 @@
 constexpr size_t kChunkMax = 254;
 
 struct TextIn {
-  FILE* file = nullptr;     // read through buf when set
+  FILE* file = nullptr;       // read through buf when set
   const char* mem = nullptr;  // otherwise read from mem[0, mem_len)
   size_t mem_len = 0;
-  size_t pos = 0;  // next byte of buf (file) or of mem
-  size_t len = 0;  // bytes held in buf
+  size_t pos = 0;      // next byte of buf (file) or of mem
+  size_t len = 0;      // bytes held in buf
   bool error = false;  // a read of the file failed
   char buf[1 << 16];
 };
 
 struct TextOut {
-  FILE* file = nullptr;      // written as CR LF when set
+  FILE* file = nullptr;        // written as CR LF when set
   std::string* mem = nullptr;  // otherwise appended to, newlines as they are
   bool error = false;          // a write of the file failed
 };

@@ -49,7 +49,9 @@ TEST(TextStreamTest, CrLfReadsAsOneNewline) {
       {"lone CR is a character", "a\rb\r\r\n", {"a\rb\r\n"}},
       {"LF alone ends a line", "a\nb\n", {"a\n", "b\n"}},
       {"CR at the very end", "a\r", {"a\r"}},
-      {"NUL and high bytes pass", std::string("#\0\x82\xa0\r\n", 6), {std::string("#\0\x82\xa0\n", 5)}},
+      {"NUL and high bytes pass",
+       std::string("#\0\x82\xa0\r\n", 6),
+       {std::string("#\0\x82\xa0\n", 5)}},
       {"empty file", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ChunksOfFile(c.bytes), c.chunks) << c.name;

@@ -23,24 +23,15 @@ TEST(ValuesTest, Reals) {
     double value;
     const char* rest;
   } cases[] = {
-      {" 12.5 7", true, 12.5, " 7"},
-      {"-3", true, -3, ""},
-      {"+.5x", true, 0.5, "x"},
-      {"5.", true, 5, ""},
-      {"1e3,", true, 1000, ","},
-      {"1e", true, 1, "e"},
-      {"1e+", true, 1, "e+"},
-      {"2E-2 ", true, 0.02, " "},
-      {"0x1.8p1", true, 3, ""},
-      {"0x", true, 0, "x"},
-      {"INF", true, HUGE_VAL, ""},
-      {"-infinity!", true, -HUGE_VAL, "!"},
-      {"\t\n 4", true, 4, ""},
-      {"", false, 0, ""},
-      {".", false, 0, "."},
-      {"-", false, 0, "-"},
-      {"abc", false, 0, "abc"},
-      {"e5", false, 0, "e5"},
+      {" 12.5 7", true, 12.5, " 7"}, {"-3", true, -3, ""},
+      {"+.5x", true, 0.5, "x"},      {"5.", true, 5, ""},
+      {"1e3,", true, 1000, ","},     {"1e", true, 1, "e"},
+      {"1e+", true, 1, "e+"},        {"2E-2 ", true, 0.02, " "},
+      {"0x1.8p1", true, 3, ""},      {"0x", true, 0, "x"},
+      {"INF", true, HUGE_VAL, ""},   {"-infinity!", true, -HUGE_VAL, "!"},
+      {"\t\n 4", true, 4, ""},       {"", false, 0, ""},
+      {".", false, 0, "."},          {"-", false, 0, "-"},
+      {"abc", false, 0, "abc"},      {"e5", false, 0, "e5"},
   };
   for (const Case& c : cases) {
     const char* p = c.text;

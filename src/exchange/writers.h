@@ -16,12 +16,12 @@ void Emit(TextOut& out, const char* format, ...)
 #endif
     ;
 
-void Lcout(TextOut& out, int color);                           // "lc%d "
-void Pnout(TextOut& out, int pen);                             // "pn%d "
-void Cnout(TextOut& out, int kind);                            // "cn%d "
-void Ten(TextOut& out, double x, double y);                    // "pt x y "
+void Lcout(TextOut& out, int color);                                 // "lc%d "
+void Pnout(TextOut& out, int pen);                                   // "pn%d "
+void Cnout(TextOut& out, int kind);                                  // "cn%d "
+void Ten(TextOut& out, double x, double y);                          // "pt x y "
 void Sen(TextOut& out, double x1, double y1, double x2, double y2);  // " x1 y1 x2 y2 "
-void Kci(TextOut& out, double x, double y, double r);          // "ci x y r "
+void Kci(TextOut& out, double x, double y, double r);                // "ci x y r "
 void MojiOutS(TextOut& out, double x, double y, const char* text);
 // The text, a blank and the number with two decimals.
 void MojiOutSD(TextOut& out, double x, double y, double number, const char* text);
