@@ -58,8 +58,10 @@ void CaptureAttribute(RunState& rs, const char* line, size_t len) {
 
 void IniZokusei(RunState& rs) {
   TextOut& out = rs.fpw;
-  if (rs.MOJIWi > 0)
-    Emit(out, "cn0 %.2f %.2f %.2f %d\n", rs.MOJIWi, rs.MOJIHi, rs.MOJIDi, rs.MOJICi);
+  if (rs.MOJIWi > 0) {
+    Emit(out, "cn0 %s %s %s %d\n", FixedText(rs.MOJIWi, 2).c_str(), FixedText(rs.MOJIHi, 2).c_str(),
+         FixedText(rs.MOJIDi, 2).c_str(), rs.MOJICi);
+  }
   if (rs.MOJISi != 0 && !(rs.MOJISi > 10)) Emit(out, "cn%d\n", rs.MOJISi);
   // Layer group and layer are hexadecimal in the exchange file; a sentinel
   // 20 therefore reads back as 14.

@@ -46,6 +46,8 @@ TEST(AttributesTest, RestoreBlock) {
       {"unreadable value captures the current one", "lcx\n", "lg14\nly14\nlt20\nlc1\n"},
       {"custom size missing values keep zero", "cn0 3\n",
        "cn0 3.00 0.00 0.00 0\nlg14\nly14\nlt20\nlc20\n"},
+      {"custom size with NaN: the same text on every build", "cn0 2.5 -nan nan 1\n",
+       "cn0 2.50 -nan nan 1\nlg14\nly14\nlt20\nlc20\n"},
       {"negative group prints as unsigned hex", "lg-1\n", "lgffffffff\nly14\nlt20\nlc20\n"},
       {"short record at end of input", "lc", "lg14\nly14\nlt20\nlc1\n"},
   };

@@ -53,41 +53,60 @@ bool CloseTextOut(TextOut& out) {
   return !out.error;
 }
 
-// Returns the next raw byte of the input, or -1 at its end.
-static int NextByte(TextIn& in) {
-  if (in.file == nullptr) return in.pos < in.mem_len ? (unsigned char)in.mem[in.pos++] : -1;
-  if (in.pos == in.len) {
-    if (in.error) return -1;
-    in.len = fread(in.buf, 1, sizeof in.buf, in.file);
-    in.pos = 0;
-    if (in.len == 0) {
-      if (ferror(in.file)) in.error = true;
-      return -1;
-    }
-  }
-  return (unsigned char)in.buf[in.pos++];
-}
-
-// Looks at the next raw byte without taking it; -1 at the end.
-static int PeekByte(TextIn& in) {
-  int c = NextByte(in);
-  if (c >= 0) in.pos--;
-  return c;
+// Makes sure the buffer holds a byte unless the file is at its end or a
+// read failed; returns whether it does.
+static bool Fill(TextIn& in) {
+  if (in.pos < in.len) return true;
+  if (in.error) return false;
+  in.len = fread(in.buf, 1, sizeof in.buf, in.file);
+  in.pos = 0;
+  if (in.len == 0 && ferror(in.file)) in.error = true;
+  return in.len > 0;
 }
 
 size_t ReadChunk(TextIn& in, char* line) {
   size_t n = 0;
+  // Takes whole runs of bytes up to the next newline, across buffer fills.
   while (n < kChunkMax) {
-    int c = NextByte(in);
-    if (c < 0) break;
-    // Files carry CR LF; a memory stream already holds plain newlines.
-    if (c == '\r' && in.file != nullptr && PeekByte(in) == '\n') c = NextByte(in);
-    line[n++] = (char)c;
-    if (c == '\n') break;
+    const char* data;
+    size_t avail;
+    if (in.file == nullptr) {
+      data = in.mem + in.pos;
+      avail = in.mem_len - in.pos;
+    } else {
+      if (!Fill(in)) break;
+      data = in.buf + in.pos;
+      avail = in.len - in.pos;
+    }
+    if (avail == 0) break;
+    if (avail > kChunkMax - n) avail = kChunkMax - n;
+    const char* nl = (const char*)memchr(data, '\n', avail);
+    size_t take = nl != nullptr ? (size_t)(nl - data) + 1 : avail;
+    memcpy(line + n, data, take);
+    n += take;
+    in.pos += take;
+    if (nl != nullptr) break;
+  }
+  // Files carry CR LF; a memory stream already holds plain newlines. A CR
+  // LF counts as one character, so a CR that fills the chunk takes the LF
+  // after it along.
+  if (in.file != nullptr && n > 0) {
+    if (line[n - 1] == '\n' && n >= 2 && line[n - 2] == '\r') {
+      line[n - 2] = '\n';
+      n--;
+    } else if (line[n - 1] == '\r' && Fill(in) && in.buf[in.pos] == '\n') {
+      line[n - 1] = '\n';
+      in.pos++;
+    }
   }
   if (in.error) n = 0;
   line[n] = '\0';
   return n;
+}
+
+// Writes n bytes of the file's line-end form.
+static void Put(TextOut& out, const char* bytes, size_t n) {
+  if (n > 0 && fwrite(bytes, 1, n, out.file) != n) out.error = true;
 }
 
 void WriteText(TextOut& out, const char* text, size_t len) {
@@ -95,13 +114,27 @@ void WriteText(TextOut& out, const char* text, size_t len) {
     out.mem->append(text, len);
     return;
   }
+  // Put together in a buffer first: a record then costs one fwrite.
+  char buf[1024];
+  size_t n = 0;
   while (len > 0) {
     const char* nl = (const char*)memchr(text, '\n', len);
     size_t run = nl != nullptr ? (size_t)(nl - text) : len;
-    if (fwrite(text, 1, run, out.file) != run) out.error = true;
+    if (n + run + 2 > sizeof buf) {
+      Put(out, buf, n);
+      n = 0;
+    }
+    if (run + 2 > sizeof buf) {
+      Put(out, text, run);
+    } else {
+      memcpy(buf + n, text, run);
+      n += run;
+    }
     if (nl == nullptr) break;
-    if (fwrite("\r\n", 1, 2, out.file) != 2) out.error = true;
+    buf[n++] = '\r';
+    buf[n++] = '\n';
     text += run + 1;
     len -= run + 1;
   }
+  Put(out, buf, n);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,99 @@ TEST(TextStreamTest, ChunksAcrossTheReadBuffer) {
     expected.push_back(text + "\n");
   }
   EXPECT_EQ(ChunksOfFile(bytes), expected);
+}
+
+// The chunks of a file's bytes worked out a byte at a time: at most
+// kChunkMax characters, up to and including a newline, where a CR directly
+// before an LF is dropped and a lone CR is a character.
+std::vector<std::string> ReferenceChunks(const std::string& bytes) {
+  std::vector<std::string> chunks;
+  std::string chunk;
+  for (size_t i = 0; i < bytes.size(); i++) {
+    char c = bytes[i];
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') c = bytes[++i];
+    chunk += c;
+    if (c == '\n' || chunk.size() == kChunkMax) {
+      chunks.push_back(chunk);
+      chunk.clear();
+    }
+  }
+  if (!chunk.empty()) chunks.push_back(chunk);
+  return chunks;
+}
+
+TEST(TextStreamTest, ChunksAsReadByteByByte) {
+  // Lines of every length around the chunk size, with CRs anywhere; each
+  // input is longer than the read buffer, so line ends fall across fills.
+  std::mt19937 gen(5);
+  std::uniform_int_distribution<int> length(0, 2 * kChunkMax);
+  std::uniform_int_distribution<int> byte(0, 9);
+  for (int round = 0; round < 8; round++) {
+    std::string bytes;
+    while (bytes.size() < (1 << 17)) {
+      int n = length(gen);
+      for (int i = 0; i < n; i++) {
+        int b = byte(gen);
+        bytes += b == 0 ? '\r' : b == 1 && round % 2 ? '\n' : 'x';
+      }
+      bytes += byte(gen) < 7 ? "\r\n" : "\n";
+    }
+    EXPECT_EQ(ChunksOfFile(bytes), ReferenceChunks(bytes)) << "round " << round;
+  }
+}
+
+TEST(TextStreamTest, CrLfAcrossTheReadBufferAndTheChunk) {
+  const size_t fill = sizeof(TextIn{}.buf);
+  struct Case {
+    const char* name;
+    size_t cr_at;  // where the CR LF stands
+    size_t line_start;
+  } cases[] = {
+      {"CR last in the buffer", fill - 1, fill - 100},
+      {"LF first in the next fill", fill - 1, fill - 253},
+      {"CR fills the chunk and the buffer", fill - 1, fill - 254},
+      {"CR fills the chunk", fill + 500 + 253, fill + 500},
+      {"LF one past a full chunk", fill + 500 + 254, fill + 500},
+  };
+  for (const Case& c : cases) {
+    // Short lines up to line_start, then one line of x ending at cr_at.
+    std::string bytes;
+    while (bytes.size() + 10 < c.line_start) bytes += "#short\r\n";
+    bytes += std::string(c.line_start - bytes.size() - 2, 'y') + "\r\n";
+    bytes += std::string(c.cr_at - c.line_start, 'x') + "\r\nafter\r\n";
+    ASSERT_EQ(bytes.compare(c.cr_at, 2, "\r\n"), 0) << c.name;
+    EXPECT_EQ(ChunksOfFile(bytes), ReferenceChunks(bytes)) << c.name;
+  }
+}
+
+TEST(TextStreamTest, WritesLongTextsWhole) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"newline only", "\n"},
+      {"no newline", "abc"},
+      {"run longer than any buffer", std::string(5000, 'r') + "\n" + std::string(3000, 's')},
+      {"many short lines",
+       [] {
+         std::string t;
+         for (int i = 0; i < 3000; i++) t += "lc" + std::to_string(i) + " \n";
+         return t;
+       }()},
+      {"newlines in a row", std::string(2000, '\n')},
+  };
+  std::string scratch = ScratchName();
+  for (const Case& c : cases) {
+    std::string expected;
+    for (char ch : c.text) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    TextOut out;
+    ASSERT_TRUE(OpenTextOut(out, scratch.c_str()));
+    WriteText(out, c.text.data(), c.text.size());
+    ASSERT_TRUE(CloseTextOut(out));
+    EXPECT_EQ(ReadBack(scratch.c_str()), expected) << c.name;
+  }
+  remove(scratch.c_str());
 }
 
 TEST(TextStreamTest, WritesNewlinesAsCrLf) {

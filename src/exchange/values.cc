@@ -3,7 +3,7 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -73,10 +73,13 @@ bool ReadReal(const char*& cursor, double* value) {
   const char* p = SkipSpace(cursor);
   size_t n = RealExtent(p);
   if (n == 0) return false;
-  // The extent is settled here; the library converts just that text, which
-  // both builds round alike.
-  std::string token(p, n);
-  if (sscanf(token.c_str(), "%lf", value) != 1) return false;
+  // The extent is settled here; the library converts the text, which both
+  // builds round alike. Where its own idea of the extent differs, it gets
+  // just the settled text.
+  char* end;
+  double v = strtod(p, &end);
+  if (end != p + n) v = strtod(std::string(p, n).c_str(), nullptr);
+  *value = v;
   cursor = p + n;
   return true;
 }

@@ -7,7 +7,28 @@
 #ifndef ELLFOCI_EXCHANGE_WRITERS_H_
 #define ELLFOCI_EXCHANGE_WRITERS_H_
 
+#include <string>
+
 #include "exchange/text_stream.h"
+
+// The longest text FormatFixed writes: a sign, 19 digits, a point.
+constexpr size_t kFixedMax = 21;
+
+// Writes v into buf (room for kFixedMax characters, no NUL added) exactly as
+// "%.<decimals>f" prints it, for 0 <= decimals <= 12, and returns the length.
+// Takes only finite reals below 2^23 in magnitude, where the scaled value
+// fits 64 bits; returns 0 for any other, which the C library must format.
+size_t FormatFixed(char* buf, double v, int decimals);
+
+// Writes a NaN or an infinity into buf (room for kFixedMax characters) as
+// "nan", "-nan", "inf" or "-inf" and returns the length; returns 0 for a
+// finite v. The two builds' C libraries disagree on the sign of a NaN, so
+// the writers spell these themselves.
+size_t FormatNonFinite(char* buf, double v);
+
+// v as "%.<decimals>f" prints it (0 <= decimals <= 12), NaN and infinities
+// spelled as FormatNonFinite does: the same text on both builds.
+std::string FixedText(double v, int decimals);
 
 // Formats printf-style onto out. Input text must only ever be an argument.
 void Emit(TextOut& out, const char* format, ...)

@@ -1,0 +1,53 @@
+// Loading and slicing the benchmark drawing.
+#include "bench_input.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "exchange/text_stream.h"
+
+const char* DrawingFile() { return ELLFOCI_BENCH_DRAWING; }
+
+const std::string& DrawingContent() {
+  static std::string content;
+  if (!content.empty()) return content;
+  static TextIn in;
+  if (!OpenTextIn(in, DrawingFile())) {
+    fprintf(stderr, "Cannot open the benchmark drawing %s\n", DrawingFile());
+    exit(1);
+  }
+  char line[kChunkMax + 1];
+  while (size_t n = ReadChunk(in, line)) content.append(line, n);
+  CloseTextIn(in);
+  return content;
+}
+
+std::string LinesTagged(const char* tags) {
+  std::vector<std::string> wanted;
+  std::istringstream words(tags);
+  for (std::string tag; words >> tag;) {
+    if (tag[0] == '_') tag[0] = ' ';
+    wanted.push_back(tag);
+  }
+  const std::string& content = DrawingContent();
+  std::string picked;
+  for (size_t start = 0, end; start < content.size(); start = end) {
+    end = content.find('\n', start);
+    end = end == std::string::npos ? content.size() : end + 1;
+    for (const std::string& tag : wanted) {
+      if (content.compare(start, tag.size(), tag) == 0) {
+        picked.append(content, start, end - start);
+        break;
+      }
+    }
+  }
+  return picked;
+}
+
+long CountLines(const std::string& text) {
+  long n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}

@@ -1,0 +1,74 @@
+// The line streams and the file copier over the benchmark drawing's file.
+//
+// A whole run passes over the data three times: the counting copy, the scan
+// and the copy-back. These measure one pass of each kind of traffic.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_input.h"
+#include "driver/file_copy.h"
+#include "exchange/text_stream.h"
+
+namespace {
+
+// A scratch file beside the drawing, in the build folder.
+std::string ScratchFile() { return std::string(DrawingFile()) + ".scratch"; }
+
+void BM_ReadChunkFile(benchmark::State& state) {
+  static TextIn in;
+  char line[kChunkMax + 1];
+  long chunks = 0;
+  for (auto _ : state) {
+    OpenTextIn(in, DrawingFile());
+    chunks = 0;
+    while (ReadChunk(in, line) != 0) chunks++;
+    CloseTextIn(in);
+  }
+  state.SetItemsProcessed(state.iterations() * chunks);
+  state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());
+}
+BENCHMARK(BM_ReadChunkFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadChunkMemory(benchmark::State& state) {
+  const std::string& content = DrawingContent();
+  TextIn in;
+  char line[kChunkMax + 1];
+  for (auto _ : state) {
+    OpenTextInMemory(in, content.data(), content.size());
+    while (ReadChunk(in, line) != 0) benchmark::DoNotOptimize(line);
+  }
+  state.SetBytesProcessed(state.iterations() * (int64_t)content.size());
+}
+BENCHMARK(BM_ReadChunkMemory)->Unit(benchmark::kMillisecond);
+
+// Writes the drawing line by line, as the scanner's records reach the file.
+void BM_WriteTextFile(benchmark::State& state) {
+  const std::string& content = DrawingContent();
+  std::string name = ScratchFile();
+  for (auto _ : state) {
+    TextOut out;
+    OpenTextOut(out, name.c_str());
+    for (size_t start = 0, end; start < content.size(); start = end) {
+      end = content.find('\n', start);
+      end = end == std::string::npos ? content.size() : end + 1;
+      WriteText(out, content.data() + start, end - start);
+    }
+    CloseTextOut(out);
+  }
+  remove(name.c_str());
+  state.SetBytesProcessed(state.iterations() * (int64_t)content.size());
+}
+BENCHMARK(BM_WriteTextFile)->Unit(benchmark::kMillisecond);
+
+// One pass of the copier: the counting copy and the copy-back are each one.
+void BM_Tcopy(benchmark::State& state) {
+  std::string name = ScratchFile();
+  for (auto _ : state) benchmark::DoNotOptimize(Tcopy(DrawingFile(), name.c_str(), kAllLines));
+  remove(name.c_str());
+  state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());
+}
+BENCHMARK(BM_Tcopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace

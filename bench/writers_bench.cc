@@ -1,0 +1,103 @@
+// The record writers, one record per iteration, beside the bare conversion.
+//
+// The values are the kind an annotation writes: coordinates of a few
+// thousand units with all their binary digits, cycled from a fixed table.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "exchange/text_stream.h"
+#include "exchange/writers.h"
+
+namespace {
+
+constexpr int kValues = 1024;  // a power of two, for the cycling mask
+
+const double* Values() {
+  static double values[kValues];
+  static bool ready = false;
+  if (!ready) {
+    std::mt19937_64 gen(1);
+    std::uniform_real_distribution<double> coordinate(-5000.0, 5000.0);
+    for (double& v : values) v = coordinate(gen);
+    ready = true;
+  }
+  return values;
+}
+
+// Runs write(out, v, i) once per iteration onto a memory stream that is
+// emptied now and then, so it stays in cache. i steps by four: a record may
+// take v[i] to v[i + 3].
+template <typename Write>
+void WriteRecords(benchmark::State& state, Write write) {
+  const double* v = Values();
+  std::string mem;
+  TextOut out;
+  OpenTextOutMemory(out, &mem);
+  unsigned i = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    write(out, v, i & (kValues - 1));
+    i += 4;
+    if (mem.size() > 1 << 16) {
+      bytes += mem.size();
+      mem.clear();
+    }
+  }
+  bytes += mem.size();
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed((int64_t)bytes);
+}
+
+// The bare cost of one "%.12f", the conversion most records are made of.
+void BM_Snprintf12f(benchmark::State& state) {
+  const double* v = Values();
+  char buf[64];
+  unsigned i = 0;
+  for (auto _ : state) {
+    int n = snprintf(buf, sizeof buf, "%.12f", v[i++ & (kValues - 1)]);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(buf);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Snprintf12f);
+
+void BM_Lcout(benchmark::State& state) {
+  WriteRecords(state, [](TextOut& o, const double*, unsigned i) { Lcout(o, (int)i & 15); });
+}
+BENCHMARK(BM_Lcout);
+
+void BM_Ten(benchmark::State& state) {
+  WriteRecords(state, [](TextOut& o, const double* v, unsigned i) { Ten(o, v[i], v[i + 1]); });
+}
+BENCHMARK(BM_Ten);
+
+void BM_Kci(benchmark::State& state) {
+  WriteRecords(state, [](TextOut& o, const double* v, unsigned i) { Kci(o, v[i], v[i + 1], 4.0); });
+}
+BENCHMARK(BM_Kci);
+
+void BM_Sen(benchmark::State& state) {
+  WriteRecords(state, [](TextOut& o, const double* v, unsigned i) {
+    Sen(o, v[i], v[i + 1], v[i + 2], v[i + 3]);
+  });
+}
+BENCHMARK(BM_Sen);
+
+void BM_MojiOutS(benchmark::State& state) {
+  WriteRecords(state,
+               [](TextOut& o, const double* v, unsigned i) { MojiOutS(o, v[i], v[i + 1], "L1"); });
+}
+BENCHMARK(BM_MojiOutS);
+
+void BM_MojiOutSD(benchmark::State& state) {
+  WriteRecords(state, [](TextOut& o, const double* v, unsigned i) {
+    MojiOutSD(o, v[i], v[i + 1], v[i + 2], "  L1 + L2 =");
+  });
+}
+BENCHMARK(BM_MojiOutSD);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Benchmarks ellfoci on a full-size exchange file (50000 lines, the limit):
+# builds the Release command in build/bench, writes the benchmark drawing,
+# and times whole runs against three plain copies of the file, with peak
+# memory beside an empty run's. Installs what it needs when it is missing.
+#
+#   scripts/bench.sh [--runs N] [--micro]
+#
+# --runs N  timed rounds after the warm-up (default 31)
+# --micro   also builds and runs the Google Benchmark microbenchmarks of the
+#           writers, the line streams and the scanner
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=31
+micro=0
+while (($#)); do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    --micro) micro=1; shift ;;
+    *) echo "usage: scripts/bench.sh [--runs N] [--micro]" >&2; exit 2 ;;
+  esac
+done
+
+need=()
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+for pkg in cmake make g++ googletest python3 libbenchmark-dev time; do
+  have "$pkg" || need+=("$pkg")
+done
+if ((${#need[@]})); then
+  echo "installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+targets=(ellfoci)
+((micro)) && targets+=(ellfoci_bench)
+cmake --build build/bench -j "$(nproc)" --target "${targets[@]}" >/dev/null
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+python3 bench/make_drawing.py "$scratch/drawing.txt"
+echo "== whole run (machine: $(nproc) CPUs, $(uname -m))"
+python3 bench/run_bench.py --binary build/bench/ellfoci --input "$scratch/drawing.txt" \
+  --runs "$runs"
+
+if ((micro)); then
+  echo "== microbenchmarks"
+  build/bench/bench/ellfoci_bench
+fi
