@@ -21,7 +21,15 @@ bool RenameNoReplace(const char* from, const char* to) {
   return rename(from, to) == 0;
 }
 
+// Whether name leads to something the run could read as an exchange file: a
+// folder under that name is the user's and keeps it.
+static bool CouldBeExchangeFile(const char* name) {
+  struct stat st;
+  return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 void NormaliseExchangeName() {
+  if (!CouldBeExchangeFile(kExchangeFileLower)) return;
   if (!RenameNoReplace(kExchangeFileLower, kTransient1)) return;
   // Where a step fails, the file goes back to the name it came with.
   if (!RenameNoReplace(kTransient1, kTransient2)) {

@@ -1,8 +1,10 @@
 #include "driver/exchange_names.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -99,6 +101,31 @@ TEST_F(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
   WriteFile(kTransient1, "left over");
   NormaliseExchangeName();
   EXPECT_EQ(Files(), Expect("-", "lower", "left over", "-"));
+}
+
+// The names in the current folder, sorted: unlike opening a name, this tells
+// "jwc_temp.txt" from "JWC_TEMP.TXT" where names ignore case.
+std::vector<std::string> Names() {
+  std::vector<std::string> names;
+  DIR* d = opendir(".");
+  while (dirent* e = d != nullptr ? readdir(d) : nullptr) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  if (d != nullptr) closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
+#ifdef _WIN32
+  ASSERT_EQ(_mkdir(kExchangeFileLower), 0);
+#else
+  ASSERT_EQ(mkdir(kExchangeFileLower, 0755), 0);
+#endif
+  NormaliseExchangeName();
+  EXPECT_EQ(Names(), std::vector<std::string>({kExchangeFileLower}));
+  rmdir(kExchangeFileLower);
 }
 
 TEST_F(ExchangeNamesTest, RenameNoReplace) {

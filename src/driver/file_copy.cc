@@ -1,8 +1,18 @@
 // The file copier.
 #include "driver/file_copy.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef _WIN32
+// Without GDI: wingdi.h would define TextOut, the name of our output stream.
+#define NOGDI
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include "exchange/text_stream.h"
 
@@ -11,11 +21,33 @@ static void Fail(const char* what, const char* name) {
   exit(-1);
 }
 
+// Whether the name `to` leads to the file open as `from`, through a link or
+// a second name: opening it for writing would empty the file being copied.
+static bool IsOpenFile(FILE* from, const char* to) {
+#ifdef _WIN32
+  // Windows has no inode numbers in stat; its file index plays that part.
+  HANDLE h = CreateFileA(to, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  bool same = GetFileInformationByHandle((HANDLE)_get_osfhandle(_fileno(from)), &a) &&
+              GetFileInformationByHandle(h, &b) &&
+              a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+              a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(h);
+  return same;
+#else
+  struct stat a, b;
+  return fstat(fileno(from), &a) == 0 && stat(to, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+#endif
+}
+
 unsigned Tcopy(const char* from, const char* to, unsigned max_lines) {
   static TextIn in;  // holds a 64 KiB buffer: kept off the stack
   TextOut out;
   if (!OpenTextIn(in, from)) Fail("open", from);
-  if (!OpenTextOut(out, to)) Fail("open", to);
+  if (IsOpenFile(in.file, to) || !OpenTextOut(out, to)) Fail("open", to);
   char line[kChunkMax + 1];
   unsigned count = 0;
   while (max_lines == kAllLines || count < max_lines) {

@@ -13,7 +13,9 @@ constexpr unsigned kAllLines = 0;
 // Does not return on failure: a file that will not open ("Cannot open
 // file"), a failed read ("Cannot read file") or a failed write ("Cannot
 // write file") is reported on standard error with the file's name and ends
-// the process with status -1.
+// the process with status -1. A `to` that is `from` itself under another
+// name or through a link counts as a file that will not open: opening it
+// would empty the file before it is read.
 unsigned Tcopy(const char* from, const char* to, unsigned max_lines);
 
 #endif  // ELLFOCI_DRIVER_FILE_COPY_H_

@@ -1,6 +1,7 @@
 #include "driver/file_copy.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -71,5 +72,24 @@ TEST(FileCopyDeathTest, FailuresExitWithMinusOne) {
   remove(src.c_str());
   remove(dst.c_str());
 }
+
+#ifndef _WIN32
+TEST(FileCopyDeathTest, TargetThatIsTheSourceIsRefusedUntouched) {
+  std::string src = Scratch(".src"), hard = Scratch(".hard"), soft = Scratch(".soft");
+  const std::string bytes = "# keep me\r\nci 0 0 10 0 0 0.5 0\r\n";
+  WriteFile(src.c_str(), bytes);
+  ASSERT_EQ(link(src.c_str(), hard.c_str()), 0);
+  ASSERT_EQ(symlink(src.c_str(), soft.c_str()), 0);
+  for (const std::string& to : {src, hard, soft}) {
+    EXPECT_EXIT(Tcopy(src.c_str(), to.c_str(), kAllLines), testing::ExitedWithCode(kMinusOne),
+                "Cannot open file: " + to + " \n")
+        << to;
+    EXPECT_EQ(ReadFile(src.c_str()), bytes) << to;
+  }
+  remove(soft.c_str());
+  remove(hard.c_str());
+  remove(src.c_str());
+}
+#endif
 
 }  // namespace

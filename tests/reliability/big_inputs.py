@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Runs ellfoci on exchange files too big to keep in the tree.
+
+Each case writes its exchange file (CR LF lines) into a fresh scratch folder
+at test time, runs the executable there (through the emulator when one is
+given) and checks the run: its status and messages, that no line the output
+must keep is lost, and that a refused file is left exactly as it was.
+
+  big_inputs.py --binary ELLFOCI [--emulator CMD] CASE
+  big_inputs.py --list
+"""
+import argparse
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+
+ELLIPSE = b"ci 100 50 50 0 0 0.6 0"
+RESTORE_OF_NOTHING = b"lg14\r\nly14\r\nlt20\r\nlc20\r\n"
+OVER_LIMIT_NOTICE = (b"he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B"
+                     b"    MAX=50000\r\n")
+
+
+def comment(i, width):
+    """A comment line of exactly width characters, numbered i."""
+    text = b"# line %d " % i
+    return text + b"x" * (width - len(text))
+
+
+def full_chunks():
+    """50000 lines of 253 characters: with the newline each fills a chunk.
+    Every 500th line is an ellipse record padded with blanks."""
+    lines = []
+    for i in range(50000):
+        lines.append(ELLIPSE.ljust(253) if i % 500 == 0 else comment(i, 253))
+    return lines
+
+
+def long_comments():
+    """25000 comment lines of 254 characters: each reads as two chunks, the
+    254 characters and the newline alone, 50000 chunks in all."""
+    return [comment(i, 254) for i in range(25000)]
+
+
+def refused():
+    """50000 lines of 254 characters: 100000 chunks, over the limit."""
+    return [comment(i, 254) for i in range(50000)]
+
+
+def run(binary, emulator, folder):
+    proc = subprocess.run(emulator + [os.path.abspath(binary)], cwd=folder,
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+    out, err = proc.stdout, proc.stderr
+    if binary.lower().endswith(".exe"):
+        out, err = out.replace(b"\r\n", b"\n"), err.replace(b"\r\n", b"\n")
+    return proc.returncode & 0xFF, out, err
+
+
+def folder_names(folder):
+    return sorted(os.listdir(folder))
+
+
+def read(folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+
+
+def annotation_alone(binary, emulator):
+    """The records the executable writes for ELLIPSE in a file of its own:
+    at any size, each ellipse record must get the same."""
+    with tempfile.TemporaryDirectory(prefix="ellfoci-big-") as folder:
+        with open(os.path.join(folder, "JWC_TEMP.TXT"), "wb") as f:
+            f.write(ELLIPSE + b"\r\n")
+        status, _, _ = run(binary, emulator, folder)
+        out = read(folder, "JWC_TEMP.TXT")
+    if status != 0 or not out.endswith(RESTORE_OF_NOTHING):
+        return None
+    block = out[:-len(RESTORE_OF_NOTHING)].split(b"\r\n")[:-1]
+    return block if len(block) == 14 else None
+
+
+def check_accepted(lines, result, block):
+    """Status 0, nothing on the consoles, the work file gone, and the exchange
+    file holding every comment line in order, fourteen records for each
+    ellipse record, and the restore block at the end."""
+    status, out, err, names, files = result
+    problems = []
+    if (status, out, err) != (0, b"", b""):
+        problems.append("status %d, stdout %r, stderr %r" % (status, out[:200], err[:200]))
+    if names != ["JWC_TEMP.TXT"]:
+        problems.append("folder holds %s, expected only JWC_TEMP.TXT" % names)
+        return problems
+    expected = []
+    for line in lines:
+        if line.startswith(b"#"):
+            # A comment of 254 characters is copied whole; its newline, read
+            # as a chunk of its own, adds nothing.
+            expected.append(line)
+        else:
+            expected.extend(block)
+    got = files["JWC_TEMP.TXT"]
+    if not got.endswith(RESTORE_OF_NOTHING):
+        problems.append("the output does not end with the restore block: %r" % got[-100:])
+        return problems
+    got_lines = got[:-len(RESTORE_OF_NOTHING)].split(b"\r\n")
+    if got_lines[-1] != b"":
+        problems.append("the last record before the restore block has no line end")
+    got_lines = got_lines[:-1]
+    if len(got_lines) != len(expected):
+        problems.append("%d records before the restore block, expected %d"
+                        % (len(got_lines), len(expected)))
+    for n, (g, e) in enumerate(zip(got_lines, expected)):
+        if g != e:
+            problems.append("record %d is %r, expected %r" % (n + 1, g[:80], e[:80]))
+            break
+    return problems
+
+
+def check_refused(exchange, result):
+    """Status 1, the notice alone in the work file, the exchange file's bytes
+    as they were."""
+    status, out, err, names, files = result
+    problems = []
+    if (status, out, err) != (1, b"", b""):
+        problems.append("status %d, stdout %r, stderr %r" % (status, out[:200], err[:200]))
+    if names != ["JWC_TEMP.$$$", "JWC_TEMP.TXT"]:
+        problems.append("folder holds %s" % names)
+        return problems
+    if files["JWC_TEMP.$$$"] != OVER_LIMIT_NOTICE:
+        problems.append("work file is %r, expected the notice" % files["JWC_TEMP.$$$"][:100])
+    if hashlib.sha256(files["JWC_TEMP.TXT"]).digest() != hashlib.sha256(exchange).digest():
+        problems.append("the exchange file changed")
+    return problems
+
+
+# Each case: its input lines and whether the run must accept them.
+CASES = {
+    "fifty_thousand_full_chunks": (full_chunks, True),
+    "twenty_five_thousand_lines_of_254_characters": (long_comments, True),
+    "fifty_thousand_lines_of_254_characters_refused": (refused, False),
+}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary")
+    ap.add_argument("--emulator", default="")
+    ap.add_argument("--list", action="store_true")
+    ap.add_argument("case", nargs="?")
+    opts = ap.parse_args()
+    if opts.list:
+        print("\n".join(CASES))
+        return 0
+    if opts.case not in CASES or not opts.binary:
+        ap.error("needs --binary and one of: " + ", ".join(CASES))
+    emulator = [e for e in opts.emulator.split(";") if e]
+    make, accepted = CASES[opts.case]
+    lines = make()
+    exchange = b"".join(line + b"\r\n" for line in lines)
+
+    block = annotation_alone(opts.binary, emulator) if accepted else None
+    if accepted and block is None:
+        print("FAIL", opts.case, "\n  the lone ellipse record did not give fourteen records")
+        return 1
+    with tempfile.TemporaryDirectory(prefix="ellfoci-big-") as folder:
+        with open(os.path.join(folder, "JWC_TEMP.TXT"), "wb") as f:
+            f.write(exchange)
+        status, out, err = run(opts.binary, emulator, folder)
+        names = folder_names(folder)
+        files = {n: read(folder, n) for n in names if os.path.isfile(os.path.join(folder, n))}
+    result = (status, out, err, names, files)
+    problems = check_accepted(lines, result, block) if accepted else check_refused(exchange, result)
+    if problems:
+        print("FAIL", opts.case)
+        for p in problems:
+            print(" ", p)
+        return 1
+    print("ok", opts.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
