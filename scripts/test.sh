@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing, then builds and tests
-# ellfoci natively and as the 32-bit Windows executable under Wine.
+# ellfoci natively, as the 32-bit Windows executable under Wine, and with the
+# sanitizers and a bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,3 +36,6 @@ wineserver -p
 wine wineboot >/dev/null 2>&1
 trap 'wineserver -k || true' EXIT
 ctest --preset win32
+
+echo "== sanitizers and fuzzing"
+bash scripts/test-reliability.sh

@@ -1,0 +1,245 @@
+// Fuzz target: arbitrary bytes as the exchange file's content, run through the
+// scanner, the focus annotation and the restore block in memory.
+//
+// The first kOptionBytes bytes of an input of at least that size choose the
+// options; the rest is the content as read (plain newlines). Every run is
+// checked against the output's layout: the comment and "bz" chunks copied in
+// order, fourteen records for each ellipse record and none for any other, the
+// not-an-ellipse notice and the level-1 comments where due, and the restore
+// block at the very end. A property that does not hold aborts.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/options.h"
+#include "driver/run.h"
+#include "driver/run_state.h"
+#include "exchange/text_stream.h"
+#include "exchange/values.h"
+
+namespace {
+
+constexpr size_t kOptionBytes = 4;
+
+// The run's fixed lines, as the command writes them.
+const char kNotEllipseNotice[] =
+    "h# \x91\xC8\x89\x7E\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 "
+    "not ellipse ------------------ \n";
+const char kEndBanner[] =
+    "# ------------------ main() Brindol1 end file closing ------------------ \n";
+
+[[noreturn]] void Fail(const char* property, const std::string& detail) {
+  fprintf(stderr, "property does not hold: %s\n  at: %s\n", property, detail.c_str());
+  abort();
+}
+
+void Check(bool holds, const char* property, const std::string& detail) {
+  if (!holds) Fail(property, detail);
+}
+
+// The input as the scanner reads it: chunks of at most kChunkMax characters
+// up to and including a newline, no more than the scan limit.
+std::vector<std::string> ChunksOf(const std::string& text) {
+  std::vector<std::string> chunks;
+  size_t pos = 0;
+  while (pos < text.size() && chunks.size() < kLineLimit) {
+    size_t nl = text.find('\n', pos);
+    size_t end = nl == std::string::npos ? text.size() : nl + 1;
+    if (end - pos > kChunkMax) end = pos + kChunkMax;
+    chunks.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return chunks;
+}
+
+// Whether a "ci" chunk is an ellipse: as the scanner reads it, up to seven
+// reals from the third character, the sixth the flatness ratio, and a ratio
+// that is missing or exactly -2.0 marks a plain circle.
+bool IsEllipse(const std::string& chunk) {
+  double sink[6];
+  double hp = -2.0;
+  double* fields[] = {&sink[0], &sink[1], &sink[2], &sink[3], &sink[4], &hp, &sink[5]};
+  ReadReals(FieldsFrom(chunk.c_str(), chunk.size(), 3), fields, 7);
+  return hp != -2.0;
+}
+
+// A reader of the output line by line.
+struct Lines {
+  const std::string& text;
+  size_t pos;
+};
+
+bool AtEnd(const Lines& in) { return in.pos == in.text.size(); }
+
+// The next line, newline included; "" at the end.
+std::string PeekLine(const Lines& in) {
+  size_t nl = in.text.find('\n', in.pos);
+  if (nl == std::string::npos) return in.text.substr(in.pos);
+  return in.text.substr(in.pos, nl + 1 - in.pos);
+}
+
+std::string TakeLine(Lines& in) {
+  std::string line = PeekLine(in);
+  in.pos += line.size();
+  return line;
+}
+
+void Expect(Lines& in, const std::string& want, const char* property) {
+  if (in.text.compare(in.pos, want.size(), want) != 0) {
+    Fail(property, "want " + want + " got " + PeekLine(in));
+  }
+  in.pos += want.size();
+}
+
+// Whether text is a real as "%.<decimals>f" prints it.
+bool IsFixed(const std::string& text, size_t decimals) {
+  size_t i = text[0] == '-' ? 1 : 0;
+  std::string rest = text.substr(i);
+  if (rest == "nan" || rest == "inf") return true;
+  size_t digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++, digits++;
+  if (digits == 0 || i == text.size() || text[i] != '.') return false;
+  i++;
+  size_t frac = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++, frac++;
+  return i == text.size() && frac == decimals;
+}
+
+// Checks that line starts with head and then n reals of the given decimals,
+// each followed by a blank; returns the position after them.
+size_t CheckReals(const std::string& line, const char* head, int n, size_t decimals) {
+  const char* property = "an annotation record has its layout";
+  size_t head_len = strlen(head);
+  Check(line.compare(0, head_len, head) == 0, property, line);
+  size_t pos = head_len;
+  for (int i = 0; i < n; i++) {
+    size_t blank = line.find(' ', pos);
+    Check(blank != std::string::npos && IsFixed(line.substr(pos, blank - pos), decimals), property,
+          line);
+    pos = blank + 1;
+  }
+  return pos;
+}
+
+// A drawing record: head, n reals, tail and the newline.
+void ExpectReals(Lines& in, const char* head, int n, size_t decimals, const std::string& tail) {
+  std::string line = TakeLine(in);
+  size_t pos = CheckReals(line, head, n, decimals);
+  Check(line.compare(pos, std::string::npos, tail + "\n") == 0,
+        "an annotation record has its layout", line);
+}
+
+// The fourteen records of one annotated ellipse.
+void ExpectAnnotation(Lines& in, const RunState& rs) {
+  const char* property = "an ellipse record adds its fourteen records";
+  Expect(in, "lc" + std::to_string(rs.wLC1) + " \n", property);
+  Expect(in, "pn" + std::to_string(rs.wLC1) + " \n", property);
+  ExpectReals(in, "pt ", 2, 12, "");
+  ExpectReals(in, "pt ", 2, 12, "");
+  ExpectReals(in, "ci ", 2, 12, "4.000000000000 ");
+  ExpectReals(in, "ci ", 2, 12, "4.000000000000 ");
+  ExpectReals(in, "pt ", 2, 12, "");
+  Expect(in, "lc" + std::to_string(rs.wLC2) + " \n", property);
+  ExpectReals(in, " ", 4, 12, "");
+  ExpectReals(in, " ", 4, 12, "");
+  Expect(in, "cn" + std::to_string(rs.wCN) + " \n", property);
+  ExpectReals(in, "ch ", 2, 6, "3 0 \"L1 ");
+  ExpectReals(in, "ch ", 2, 6, "3 0 \"L2 ");
+  // The sum: its label, the major axis length with two decimals, a blank.
+  std::string sum = TakeLine(in);
+  size_t pos = CheckReals(sum, "ch ", 2, 6);
+  const std::string label = "3 0 \"  L1 + L2 = ";
+  Check(sum.compare(pos, label.size(), label) == 0, property, sum);
+  pos += label.size();
+  Check(sum.size() >= pos + 2 && sum.compare(sum.size() - 2, 2, " \n") == 0, property, sum);
+  Check(IsFixed(sum.substr(pos, sum.size() - 2 - pos), 2), property, sum);
+}
+
+// The restore block, which must end the output.
+void ExpectRestoreBlock(Lines& in, const RunState& rs) {
+  const char* property = "the restore block ends the output";
+  // At most one text record: the custom size or the text kind.
+  if (PeekLine(in).compare(0, 2, "cn") == 0) {
+    std::string cn = TakeLine(in);
+    Check(cn.size() >= 4 && cn[cn.size() - 2] != ' ', property, cn);
+  }
+  char expected[200];
+  snprintf(expected, sizeof expected, "lg%x\nly%x\nlt%d\nlc%d\n", (unsigned)rs.GROUPi,
+           (unsigned)rs.LAYERi, rs.TYPEi, rs.COLORi);
+  Expect(in, expected, property);
+  if (rs.TENSi <= 9) Expect(in, "pn" + std::to_string(rs.TENSi) + "\n", property);
+  Check(AtEnd(in), property, PeekLine(in));
+}
+
+// The options an input chooses: colours and text kind from signed bytes,
+// spelt with either lead character and either case, and a diagnostic level.
+void ApplyOptions(RunState& rs, const uint8_t* bytes) {
+  uint8_t flags = bytes[0];
+  std::string lead = (flags & 0x20) != 0 ? "/" : "-";
+  bool upper = (flags & 0x40) != 0;
+  const char letters[] = {'a', 'b', 'c'};
+  for (int i = 0; i < 3; i++) {
+    if ((flags & (1 << i)) == 0) continue;
+    char letter = upper ? (char)(letters[i] - 'a' + 'A') : letters[i];
+    opt(rs, (lead + letter + std::to_string((int8_t)bytes[1 + i])).c_str());
+  }
+  int level = (flags >> 3) & 3;
+  if (level != 0) opt(rs, (lead + "t" + std::to_string(level)).c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Levels 2 and 3 report on standard output; the fuzzer's own reports go to
+  // standard error.
+  if (freopen("/dev/null", "w", stdout) == nullptr) abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto rs = std::make_unique<RunState>();  // large: off the stack
+  if (size >= kOptionBytes) {
+    ApplyOptions(*rs, data);
+    data += kOptionBytes;
+    size -= kOptionBytes;
+  }
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> chunks = ChunksOf(input);
+  const std::string output = ProcessInMemory(*rs, input, (unsigned)chunks.size());
+
+  Check(!output.empty() && output.back() == '\n', "every output line ends with a newline",
+        output.substr(output.size() > 80 ? output.size() - 80 : 0));
+  Lines out{output, 0};
+  int circles = 0, plain = 0;
+  for (const std::string& chunk : chunks) {
+    char second = chunk.size() >= 2 ? chunk[1] : '\0';
+    if (chunk[0] == '#' || (chunk[0] == 'b' && second == 'z')) {
+      std::string copy = chunk.back() == '\n' ? chunk : chunk + "\n";
+      Expect(out, copy, "each comment and bz chunk is copied, in order");
+    } else if (chunk[0] == 'c' && second == 'i') {
+      circles++;
+      if (IsEllipse(chunk)) {
+        ExpectAnnotation(out, *rs);
+      } else {
+        plain++;
+      }
+    }
+  }
+  Check(rs->iCi_cnt == circles, "every ci record is counted", std::to_string(rs->iCi_cnt));
+  Check(rs->iNoEllipse == (plain > 0 ? 1 : 0), "a plain circle is flagged",
+        std::to_string(rs->iNoEllipse));
+  if (plain > 0) Expect(out, kNotEllipseNotice, "the not-an-ellipse notice follows the scan");
+  if (rs->isTest == 1) {
+    Expect(out, kEndBanner, "level 1 ends with its report");
+    char report[200];
+    snprintf(report, sizeof report, "#    jd_xmax= %d stepcnt= %d KYlengTotal= %.8f\n",
+             (int)chunks.size(), rs->stepcnt, rs->KYlengTotal);
+    Expect(out, report, "level 1 ends with its report");
+  }
+  ExpectRestoreBlock(out, *rs);
+  return 0;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what the reliability checks need when it is missing (clang with its
+# sanitizer and libFuzzer runtime), then runs the whole unit, golden and
+# reliability suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build/asan) and a bounded fuzz session (build/fuzz). Fails on any failure
+# or finding. bash scripts/test-reliability.sh [FUZZ_SECONDS] (default 90, or
+# 60 on fewer than four cores, where the two builds take longer).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fuzz_seconds=${1:-$(( $(nproc) >= 4 ? 90 : 60 ))}
+
+need=()
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# Debian's clang only recommends its runtime: name it.
+for pkg in cmake make g++ googletest python3 clang libclang-rt-14-dev; do
+  have "$pkg" || need+=("$pkg")
+done
+if ((${#need[@]})); then
+  echo "installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+# A sanitizer report exits with a status of its own, never one the command
+# uses (1 for its own failures, 255 for the copier's), so no case can pass on
+# a sanitizer's exit; leaks count as findings.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-exitcode=86:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-exitcode=87:print_stacktrace=1}
+
+echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan
+echo "== fuzzing"
+bash scripts/fuzz.sh "$fuzz_seconds"
