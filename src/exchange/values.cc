@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -69,6 +70,52 @@ static size_t RealExtent(const char* p) {
   return (size_t)(s - p);
 }
 
+// Converts the n characters at p, a decimal real as RealExtent found it,
+// when that is exact with one rounding: at most 2^53 as an integer of its
+// digits, scaled by a power of ten of at most 22, which doubles hold exactly.
+// Then one multiplication or division gives the correctly rounded value, as
+// the library would. Returns false for anything else.
+static bool ExactDecimal(const char* p, size_t n, double* value) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* end = p + n;
+  bool negative = *p == '-';
+  if (*p == '+' || *p == '-') p++;
+  uint64_t m = 0;
+  int scale = 0;
+  bool point = false;
+  for (; p < end && (isdigit((unsigned char)*p) || *p == '.'); p++) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    if (m > (uint64_t{1} << 53) / 10) return false;
+    m = m * 10 + (uint64_t)(*p - '0');
+    if (point) scale--;
+  }
+  if (m > (uint64_t{1} << 53)) return false;
+  if (p < end) {
+    // An exponent, which RealExtent took only with its digits; any other
+    // rest (hexadecimal, inf, nan) is the library's.
+    if (*p != 'e' && *p != 'E') return false;
+    p++;
+    bool minus = *p == '-';
+    if (*p == '+' || *p == '-') p++;
+    int e = 0;
+    for (; p < end; p++) {
+      if (e > 100) return false;
+      e = e * 10 + (*p - '0');
+    }
+    scale += minus ? -e : e;
+  }
+  if (scale < -22 || scale > 22) return false;
+  double v = (double)m;
+  v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+  *value = negative ? -v : v;
+  return true;
+}
+
 bool ReadReal(const char*& cursor, double* value) {
   const char* p = SkipSpace(cursor);
   size_t n = RealExtent(p);
@@ -76,10 +123,12 @@ bool ReadReal(const char*& cursor, double* value) {
   // The extent is settled here; the library converts the text, which both
   // builds round alike. Where its own idea of the extent differs, it gets
   // just the settled text.
-  char* end;
-  double v = strtod(p, &end);
-  if (end != p + n) v = strtod(std::string(p, n).c_str(), nullptr);
-  *value = v;
+  if (!ExactDecimal(p, n, value)) {
+    char* end;
+    double v = strtod(p, &end);
+    if (end != p + n) v = strtod(std::string(p, n).c_str(), nullptr);
+    *value = v;
+  }
   cursor = p + n;
   return true;
 }

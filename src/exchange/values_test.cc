@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <string>
 
@@ -107,6 +110,36 @@ TEST(ValuesTest, DecimalPrefix) {
   EXPECT_EQ(DecimalPrefix("abc"), 0);
   EXPECT_EQ(DecimalPrefix("-3"), -3);
   EXPECT_EQ(DecimalPrefix("12345678901234"), INT_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+// Decimal reals read exactly as the C library converts them, whichever way
+// the reader takes: a random mix of short and long mantissas and exponents.
+TEST(ValuesTest, RealsMatchTheLibraryConversion) {
+  unsigned seed = 12345;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 200000; i++) {
+    char text[64];
+    int digits = 1 + (int)(next() >> 8) % 19;
+    int point = (int)(next() >> 8) % (digits + 1);
+    int pos = 0;
+    if (next() & 0x100) text[pos++] = '-';
+    for (int d = 0; d < digits; d++) {
+      if (d == point && d > 0) text[pos++] = '.';
+      text[pos++] = (char)('0' + (next() >> 8) % 10);
+    }
+    if (next() & 0x100) pos += snprintf(text + pos, 12, "e%d", (int)((next() >> 8) % 61) - 30);
+    text[pos] = '\0';
+    const char* p = text;
+    double v;
+    ASSERT_TRUE(ReadReal(p, &v)) << text;
+    double expected = strtod(text, nullptr);
+    ASSERT_EQ(memcmp(&v, &expected, sizeof v), 0) << text;
+    ASSERT_EQ(*p, '\0') << text;
+  }
 }
 
 }  // namespace
