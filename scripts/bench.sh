@@ -22,17 +22,7 @@ while (($#)); do
   esac
 done
 
-need=()
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in cmake make g++ googletest python3 libbenchmark-dev time; do
-  have "$pkg" || need+=("$pkg")
-done
-if ((${#need[@]})); then
-  echo "installing: ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+bash scripts/ensure-packages.sh cmake make g++ googletest python3 libbenchmark-dev time
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(ellfoci)

@@ -5,11 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v cmake >/dev/null || ! command -v g++ >/dev/null || [ ! -d /usr/src/googletest ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends cmake make g++ googletest python3 >/dev/null
-fi
+bash scripts/ensure-packages.sh cmake make g++ googletest python3
 cmake --preset native >/dev/null
 cmake --build --preset native --target ellfoci ellfoci-preview >/dev/null
 build=$PWD/build/native

@@ -9,18 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_seconds=${1:-$(( $(nproc) >= 4 ? 90 : 60 ))}
 
-need=()
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-# Debian's clang only recommends its runtime: name it.
-for pkg in cmake make g++ googletest python3 clang libclang-rt-14-dev; do
-  have "$pkg" || need+=("$pkg")
-done
-if ((${#need[@]})); then
-  echo "installing: ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+# Debian's clang only recommends its sanitizer runtime: name it.
+bash scripts/ensure-packages.sh cmake make g++ googletest python3 clang libclang-rt-14-dev
 
 # A sanitizer report exits with a status of its own, never one the command
 # uses (1 for its own failures, 255 for the copier's), so no case can pass on
