@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "driver/run_state.h"
 #include "exchange/writers.h"
@@ -13,6 +14,9 @@ constexpr double kFocusRadius = 4.0;
 // The sum text stands this far right of and above P, in drawing units.
 constexpr double kSumOffset = 3.0;
 constexpr double kSqrt3 = 1.7320508075688772;
+
+// A real of the level-2 report, "%.1f" as both builds print it alike.
+static std::string Report(double v) { return FixedText(v, 1); }
 
 EllipseAxes AxesOf(double cr, double hp) {
   EllipseAxes e;
@@ -34,8 +38,9 @@ void QUENDALE(RunState& rs) {
   rs.iCi_cnt++;
   if (rs.isTest == 2) {
     printf("# Ci QUENDALE()---<%d>-------------------------------- \n", rs.iCi_cnt);
-    printf("# Ellipse  CX=%.1f  CY=%.1f  CR=%.1f SK=%.1f EK=%.1f HP=%.1f JK=%.1f\n", rs.CX, rs.CY,
-           rs.CR, rs.SK, rs.EK, rs.HP, rs.JK);
+    printf("# Ellipse  CX=%s  CY=%s  CR=%s SK=%s EK=%s HP=%s JK=%s\n", Report(rs.CX).c_str(),
+           Report(rs.CY).c_str(), Report(rs.CR).c_str(), Report(rs.SK).c_str(),
+           Report(rs.EK).c_str(), Report(rs.HP).c_str(), Report(rs.JK).c_str());
     printf("#  iNoEllipse= %d  --- if(1) not Ellipse \n", rs.iNoEllipse);
   }
   if (rs.HP == kNoRatio) {
@@ -44,7 +49,8 @@ void QUENDALE(RunState& rs) {
   }
   EllipseAxes e = AxesOf(rs.CR, rs.HP);
   if (rs.isTest == 2) {
-    printf("# Ellipse  ChoHen(a=%.1f)  TanPen(b=%.1f)  ShoTen(f=%.1f) \n", e.a, e.b, e.f);
+    printf("# Ellipse  ChoHen(a=%s)  TanPen(b=%s)  ShoTen(f=%s) \n", Report(e.a).c_str(),
+           Report(e.b).c_str(), Report(e.f).c_str());
   }
   double theta = rs.JK * PAI / 180;
   double c = cos(theta);
@@ -74,7 +80,9 @@ void QUENDALE(RunState& rs) {
   // whichever half-axis is the longer.
   double hx = rs.CR * 0.5;
   double hy = (rs.CR * kSqrt3 * rs.HP) * 0.5;
-  if (rs.isTest == 2) printf("# Ellipse  (hx,hy) = (%.1f , %.1f)\n", hx, hy);
+  if (rs.isTest == 2) {
+    printf("# Ellipse  (hx,hy) = (%s , %s)\n", Report(hx).c_str(), Report(hy).c_str());
+  }
   double px = rs.CX + hx * c - hy * s;
   double py = rs.CY + hx * s + hy * c;
 

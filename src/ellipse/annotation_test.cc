@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -190,6 +191,21 @@ TEST(AnnotationTest, LevelTwoReport) {
             "# Ci QUENDALE()---<2>-------------------------------- \n"
             "# Ellipse  CX=100.0  CY=50.0  CR=50.0 SK=0.0 EK=0.0 HP=-2.0 JK=0.0\n"
             "#  iNoEllipse= 0  --- if(1) not Ellipse \n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnnotationTest, LevelTwoReportSpellsNaNAlikeOnEveryBuild) {
+  auto rs = Ellipse(-std::numeric_limits<double>::quiet_NaN(), 50, 50, 0.6, 0);
+  rs->isTest = 2;
+  testing::internal::CaptureStdout();
+  Annotate(*rs);
+  std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_NE(report.find("# Ellipse  CX=-nan  CY=50.0  CR=50.0 SK=0.0"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("(hx,hy) = (25.0 , 26.0)"), std::string::npos) << report;
 }
 
 }  // namespace
