@@ -21,6 +21,15 @@ struct WriterCase {
   const char* expected;
 };
 
+// What write puts on an output stream.
+std::string Written(const std::function<void(TextOut&)>& write) {
+  std::string out;
+  TextOut o;
+  OpenTextOutMemory(o, &out);
+  write(o);
+  return out;
+}
+
 TEST(WritersTest, EachFormatEndsWithABlank) {
   const WriterCase cases[] = {
       {"Lcout", [](TextOut& o) { Lcout(o, 3); }, "lc3 \n"},
@@ -46,20 +55,11 @@ TEST(WritersTest, EachFormatEndsWithABlank) {
       {"text with a percent sign is not a format", [](TextOut& o) { MojiOutS(o, 0, 0, "%s%n"); },
        "ch 0.000000 0.000000 3 0 \"%s%n \n"},
   };
-  for (const WriterCase& c : cases) {
-    std::string out;
-    TextOut o;
-    OpenTextOutMemory(o, &out);
-    c.write(o);
-    EXPECT_EQ(out, c.expected) << c.name;
-  }
+  for (const WriterCase& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
 }
 
 TEST(WritersTest, TextRecordHasOneOpeningQuote) {
-  std::string out;
-  TextOut o;
-  OpenTextOutMemory(o, &out);
-  MojiOutS(o, 132.5, 62.990381, "L1");
+  std::string out = Written([](TextOut& o) { MojiOutS(o, 132.5, 62.990381, "L1"); });
   EXPECT_EQ(std::count(out.begin(), out.end(), '"'), 1);
 }
 
@@ -228,10 +228,7 @@ TEST(WritersTest, RecordsAsTheirFormatsPrintThem) {
   }
   for (const Layout& layout : layouts) {
     for (size_t i = 0; i < rows.size(); i++) {
-      std::string out;
-      TextOut o;
-      OpenTextOutMemory(o, &out);
-      layout.write(o, rows[i].data());
+      std::string out = Written([&](TextOut& o) { layout.write(o, rows[i].data()); });
       ASSERT_EQ(out, layout.printed(rows[i].data())) << layout.name << ", row " << i;
     }
   }
@@ -242,33 +239,19 @@ TEST(WritersTest, LengSen) {
   EXPECT_EQ(LengSen(3, 3, 3, 3), 0.0);
 }
 
-}  // namespace
-
-namespace {
-
 // The two builds' C libraries spell a negative NaN differently; the records
 // must not.
 TEST(WritersTest, NonFiniteRealsAreSpelledAlike) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  struct Case {
-    const char* name;
-    std::function<void(TextOut&)> write;
-    const char* expected;
-  } cases[] = {
+  const WriterCase cases[] = {
       {"Ten nan", [&](TextOut& o) { Ten(o, nan, -nan); }, "pt nan -nan \n"},
       {"Sen inf", [&](TextOut& o) { Sen(o, inf, -inf, 0, 1); },
        " inf -inf 0.000000000000 1.000000000000 \n"},
       {"MojiOutSD nan sum", [&](TextOut& o) { MojiOutSD(o, 1, 2, -nan, "s"); },
        "ch 1.000000 2.000000 3 0 \"s -nan \n"},
   };
-  for (const Case& c : cases) {
-    std::string out;
-    TextOut o;
-    OpenTextOutMemory(o, &out);
-    c.write(o);
-    EXPECT_EQ(out, c.expected) << c.name;
-  }
+  for (const WriterCase& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
   EXPECT_EQ(FixedText(-nan, 2), "-nan");
   EXPECT_EQ(FixedText(1e20, 2), "100000000000000000000.00");
   EXPECT_EQ(FixedText(-0.125, 2), "-0.12");

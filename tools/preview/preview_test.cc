@@ -3,33 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "driver/run.h"
+#include "driver/run_state.h"
 #include "preview/palette.h"
 
 namespace {
 
-// The worked example: the ellipse and what the command writes for it.
+// The worked example's ellipse.
 const char kBefore[] = "ci 100 50 50 0 0 0.6 0\n";
-const char kAfter[] =
-    "lc3 \n"
-    "pn3 \n"
-    "pt 140.000000000000 50.000000000000 \n"
-    "pt 60.000000000000 50.000000000000 \n"
-    "ci 140.000000000000 50.000000000000 4.000000000000 \n"
-    "ci 60.000000000000 50.000000000000 4.000000000000 \n"
-    "pt 125.000000000000 75.980762113533 \n"
-    "lc1 \n"
-    " 140.000000000000 50.000000000000 125.000000000000 75.980762113533 \n"
-    " 125.000000000000 75.980762113533 60.000000000000 50.000000000000 \n"
-    "cn2 \n"
-    "ch 132.500000 62.990381 3 0 \"L1 \n"
-    "ch 92.500000 62.990381 3 0 \"L2 \n"
-    "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 100.00 \n"
-    "lg14\n"
-    "ly14\n"
-    "lt20\n"
-    "lc20\n";
+// What the command writes for it, from the command itself.
+std::string After() {
+  auto rs = std::make_unique<RunState>();
+  return ProcessInMemory(*rs, kBefore, 1);
+}
 
 TEST(PreviewTest, ShapesBoxOfTheWorkedExample) {
   Drawing before = DrawingFromText(kBefore);
@@ -38,7 +27,7 @@ TEST(PreviewTest, ShapesBoxOfTheWorkedExample) {
   EXPECT_EQ(b.y0, 20);
   EXPECT_EQ(b.x1, 150);
   EXPECT_EQ(b.y1, 80);
-  Drawing after = DrawingFromText(kAfter);
+  Drawing after = DrawingFromText(After());
   b = ShapesBox(after);
   // The focus rings reach 4 beyond the foci; the sum text starts at y 78.98.
   EXPECT_EQ(b.x0, 56);
@@ -113,7 +102,7 @@ TEST(PreviewTest, TextsWidenTheView) {
 
 TEST(PreviewTest, BeforeInGreyAfterInColour) {
   Drawing before = DrawingFromText("lc2\n" + std::string(kBefore));
-  Drawing after = DrawingFromText(kAfter);
+  Drawing after = DrawingFromText(After());
   std::string svg = PreviewSvg(before, &after);
   size_t b = svg.find("<g id=\"before\">");
   size_t a = svg.find("<g id=\"after\">");
