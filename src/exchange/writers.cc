@@ -89,12 +89,12 @@ size_t FormatFixed(char* buf, double v, int decimals) {
   return len;
 }
 
-// A record put together in place and written in one piece. A piece that
-// does not fit, or a real that FormatFixed does not take, spoils it: the
-// writer then formats the whole record with Emit, whose format is the
-// record's definition.
+// A record put together in place and written in one piece. It holds eight
+// reals of the largest size; only a long text can fail to fit, and that
+// spoils the record: the writer then formats it whole with Emit, whose format
+// is the record's definition.
 struct Record {
-  char text[256];
+  char text[4096];
   size_t len = 0;
   bool ok = true;
 };
@@ -138,11 +138,13 @@ static void PutReals(Record& r, const double* v, int count, int decimals) {
       n = FormatNonFinite(r.text + r.len, v[i]);
       if (n == 0) n = FormatFixed(r.text + r.len, v[i], decimals);
     }
-    if (n == 0) {
-      r.ok = false;
-      return;
+    if (n > 0) {
+      r.len += n;
+    } else {
+      Put(r, FixedText(v[i], decimals).c_str());  // a huge real
     }
-    r.len += n;
+    if (r.len == sizeof r.text) r.ok = false;
+    if (!r.ok) return;
     r.text[r.len++] = ' ';
   }
 }

@@ -248,6 +248,8 @@ TEST(WritersTest, NonFiniteRealsAreSpelledAlike) {
       {"Ten nan", [&](TextOut& o) { Ten(o, nan, -nan); }, "pt nan -nan \n"},
       {"Sen inf", [&](TextOut& o) { Sen(o, inf, -inf, 0, 1); },
        " inf -inf 0.000000000000 1.000000000000 \n"},
+      {"a huge real beside a NaN", [&](TextOut& o) { Ten(o, -1e20, -nan); },
+       "pt -100000000000000000000.000000000000 -nan \n"},
       {"MojiOutSD nan sum", [&](TextOut& o) { MojiOutSD(o, 1, 2, -nan, "s"); },
        "ch 1.000000 2.000000 3 0 \"s -nan \n"},
   };
