@@ -12,15 +12,13 @@ fuzz_seconds=${1:-$(( $(nproc) >= 4 ? 90 : 60 ))}
 # Debian's clang only recommends its sanitizer runtime: name it.
 bash scripts/ensure-packages.sh cmake make g++ googletest python3 clang libclang-rt-14-dev
 
-# A sanitizer report exits with a status of its own, never one the command
-# uses (1 for its own failures, 255 for the copier's), so no case can pass on
-# a sanitizer's exit; leaks count as findings.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-exitcode=86:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-exitcode=87:print_stacktrace=1}
-
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
+# The asan test preset sets ASAN_OPTIONS and UBSAN_OPTIONS: a sanitizer
+# report exits with a status of its own (86, 87), never one the command uses
+# (1 for its own failures, 255 for the copier's), so no case can pass on a
+# sanitizer's exit; leaks count as findings.
 ctest --preset asan
 echo "== fuzzing"
 bash scripts/fuzz.sh "$fuzz_seconds"
