@@ -13,7 +13,7 @@ const char* DrawingFile() { return ELLFOCI_BENCH_DRAWING; }
 const std::string& DrawingContent() {
   static std::string content;
   if (!content.empty()) return content;
-  static TextIn in;
+  TextIn in;
   if (!OpenTextIn(in, DrawingFile())) {
     fprintf(stderr, "Cannot open the benchmark drawing %s\n", DrawingFile());
     exit(1);

@@ -5,12 +5,11 @@
 // this is taken away is file traffic and process start.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "bench_input.h"
-#include "driver/run.h"
-#include "driver/run_state.h"
+#include "annotate/run_output.h"
+#include "annotate/run_state.h"
 
 namespace {
 
@@ -19,8 +18,8 @@ void Scan(benchmark::State& state, const std::string& input) {
   size_t written = 0;
   for (auto _ : state) {
     // Every run starts from a fresh state: the scan's captures persist.
-    auto rs = std::make_unique<RunState>();
-    std::string out = ProcessInMemory(*rs, input, (unsigned)lines);
+    RunState rs;
+    std::string out = ProcessInMemory(rs, input, (unsigned)lines);
     written = out.size();
     benchmark::DoNotOptimize(out.data());
   }

@@ -17,7 +17,7 @@ namespace {
 std::string ScratchFile() { return std::string(DrawingFile()) + ".scratch"; }
 
 void BM_ReadChunkFile(benchmark::State& state) {
-  static TextIn in;
+  TextIn in;
   char line[kChunkMax + 1];
   long chunks = 0;
   for (auto _ : state) {
@@ -65,7 +65,11 @@ BENCHMARK(BM_WriteTextFile)->Unit(benchmark::kMillisecond);
 // One pass of the copier: the counting copy and the copy-back are each one.
 void BM_Tcopy(benchmark::State& state) {
   std::string name = ScratchFile();
-  for (auto _ : state) benchmark::DoNotOptimize(Tcopy(DrawingFile(), name.c_str(), kAllLines));
+  for (auto _ : state) {
+    unsigned lines = 0;
+    benchmark::DoNotOptimize(Tcopy(DrawingFile(), name.c_str(), kAllLines, &lines));
+    benchmark::DoNotOptimize(lines);
+  }
   remove(name.c_str());
   state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());
 }

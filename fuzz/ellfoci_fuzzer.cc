@@ -11,13 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "annotate/run_output.h"
+#include "annotate/run_state.h"
 #include "driver/options.h"
-#include "driver/run.h"
-#include "driver/run_state.h"
 #include "exchange/text_stream.h"
 #include "exchange/values.h"
 
@@ -201,15 +200,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto rs = std::make_unique<RunState>();  // large: off the stack
+  RunState rs;
   if (size >= kOptionBytes) {
-    ApplyOptions(*rs, data);
+    ApplyOptions(rs, data);
     data += kOptionBytes;
     size -= kOptionBytes;
   }
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> chunks = ChunksOf(input);
-  const std::string output = ProcessInMemory(*rs, input, (unsigned)chunks.size());
+  const std::string output = ProcessInMemory(rs, input, (unsigned)chunks.size());
 
   Check(!output.empty() && output.back() == '\n', "every output line ends with a newline",
         output.substr(output.size() > 80 ? output.size() - 80 : 0));
@@ -223,23 +222,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (chunk[0] == 'c' && second == 'i') {
       circles++;
       if (IsEllipse(chunk)) {
-        ExpectAnnotation(out, *rs);
+        ExpectAnnotation(out, rs);
       } else {
         plain++;
       }
     }
   }
-  Check(rs->iCi_cnt == circles, "every ci record is counted", std::to_string(rs->iCi_cnt));
-  Check(rs->iNoEllipse == (plain > 0 ? 1 : 0), "a plain circle is flagged",
-        std::to_string(rs->iNoEllipse));
+  Check(rs.iCi_cnt == circles, "every ci record is counted", std::to_string(rs.iCi_cnt));
+  Check(rs.iNoEllipse == (plain > 0 ? 1 : 0), "a plain circle is flagged",
+        std::to_string(rs.iNoEllipse));
   if (plain > 0) Expect(out, kNotEllipseNotice, "the not-an-ellipse notice follows the scan");
-  if (rs->isTest == 1) {
+  if (rs.isTest == 1) {
     Expect(out, kEndBanner, "level 1 ends with its report");
     char report[200];
     snprintf(report, sizeof report, "#    jd_xmax= %d stepcnt= %d KYlengTotal= %.8f\n",
-             (int)chunks.size(), rs->stepcnt, rs->KYlengTotal);
+             (int)chunks.size(), rs.stepcnt, rs.KYlengTotal);
     Expect(out, report, "level 1 ends with its report");
   }
-  ExpectRestoreBlock(out, *rs);
+  ExpectRestoreBlock(out, rs);
   return 0;
 }

@@ -15,44 +15,9 @@
 #include <sys/stat.h>
 #endif
 
+#include "support/scratch_folder.h"
+
 namespace {
-
-// Runs each test in an empty folder of its own.
-class ExchangeNamesTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ =
-        std::string("names_test_") + testing::UnitTest::GetInstance()->current_test_info()->name();
-#ifdef _WIN32
-    _mkdir(dir_.c_str());
-#else
-    mkdir(dir_.c_str(), 0755);
-#endif
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    for (const char* n : {kExchangeFile, kExchangeFileLower, kTransient1, kTransient2}) remove(n);
-    ASSERT_EQ(chdir(".."), 0);
-    rmdir(dir_.c_str());
-  }
-  std::string dir_;
-};
-
-void WriteFile(const char* name, const char* text) {
-  FILE* f = fopen(name, "wb");
-  fputs(text, f);
-  fclose(f);
-}
-
-// The file's content, or "-" when it does not exist.
-std::string Content(const char* name) {
-  FILE* f = fopen(name, "rb");
-  if (f == nullptr) return "-";
-  std::string s;
-  for (int c; (c = getc(f)) != EOF;) s += (char)c;
-  fclose(f);
-  return s;
-}
 
 // The expected contents under the four names. Where names that differ only
 // in case are one name, the upper and lower-case names show the same file.
@@ -67,24 +32,27 @@ std::vector<std::string> Expect(std::string upper, std::string lower, std::strin
 
 // The content under each of the four names, in a fixed order.
 std::vector<std::string> Files() {
-  return {Content(kExchangeFile), Content(kExchangeFileLower), Content(kTransient1),
-          Content(kTransient2)};
+  return {ReadFile(kExchangeFile), ReadFile(kExchangeFileLower), ReadFile(kTransient1),
+          ReadFile(kTransient2)};
 }
 
-TEST_F(ExchangeNamesTest, LowerCaseNameMovesToUpperCase) {
+TEST(ExchangeNamesTest, LowerCaseNameMovesToUpperCase) {
+  ScratchFolder scratch;
   WriteFile(kExchangeFileLower, "lower");
   NormaliseExchangeName();
   EXPECT_EQ(Files(), Expect("lower", "-", "-", "-"));
 }
 
-TEST_F(ExchangeNamesTest, UpperCaseNameStays) {
+TEST(ExchangeNamesTest, UpperCaseNameStays) {
+  ScratchFolder scratch;
   WriteFile(kExchangeFile, "upper");
   NormaliseExchangeName();
   EXPECT_EQ(Files(), Expect("upper", "-", "-", "-"));
 }
 
 #ifndef _WIN32  // names that differ only in case are one file there
-TEST_F(ExchangeNamesTest, BothNamesKeepTheirContent) {
+TEST(ExchangeNamesTest, BothNamesKeepTheirContent) {
+  ScratchFolder scratch;
   WriteFile(kExchangeFile, "upper");
   WriteFile(kExchangeFileLower, "lower");
   NormaliseExchangeName();
@@ -92,7 +60,8 @@ TEST_F(ExchangeNamesTest, BothNamesKeepTheirContent) {
 }
 #endif
 
-TEST_F(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
+TEST(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
+  ScratchFolder scratch;
   WriteFile(kExchangeFileLower, "lower");
   WriteFile(kTransient2, "left over");
   NormaliseExchangeName();
@@ -117,7 +86,8 @@ std::vector<std::string> Names() {
   return names;
 }
 
-TEST_F(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
+TEST(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
+  ScratchFolder scratch;
 #ifdef _WIN32
   ASSERT_EQ(_mkdir(kExchangeFileLower), 0);
 #else
@@ -125,19 +95,17 @@ TEST_F(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
 #endif
   NormaliseExchangeName();
   EXPECT_EQ(Names(), std::vector<std::string>({kExchangeFileLower}));
-  rmdir(kExchangeFileLower);
 }
 
-TEST_F(ExchangeNamesTest, RenameNoReplace) {
+TEST(ExchangeNamesTest, RenameNoReplace) {
+  ScratchFolder scratch;
   WriteFile("a.tmp", "a");
   WriteFile("b.tmp", "b");
   EXPECT_FALSE(RenameNoReplace("a.tmp", "b.tmp"));
-  EXPECT_EQ(Content("b.tmp"), "b");
+  EXPECT_EQ(ReadFile("b.tmp"), "b");
   EXPECT_TRUE(RenameNoReplace("a.tmp", "c.tmp"));
-  EXPECT_EQ(Content("c.tmp"), "a");
+  EXPECT_EQ(ReadFile("c.tmp"), "a");
   EXPECT_FALSE(RenameNoReplace("missing.tmp", "d.tmp"));
-  remove("b.tmp");
-  remove("c.tmp");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #ifdef _WIN32
 // Without GDI: wingdi.h would define TextOut, the name of our output stream.
@@ -15,11 +14,6 @@
 #endif
 
 #include "exchange/text_stream.h"
-
-static void Fail(const char* what, const char* name) {
-  fprintf(stderr, "Cannot %s file: %s \n", what, name);
-  exit(-1);
-}
 
 // Whether the name `to` leads to the file open as `from`, through a link or
 // a second name: opening it for writing would empty the file being copied.
@@ -43,11 +37,14 @@ static bool IsOpenFile(FILE* from, const char* to) {
 #endif
 }
 
-unsigned Tcopy(const char* from, const char* to, unsigned max_lines) {
-  static TextIn in;  // holds a 64 KiB buffer: kept off the stack
+Outcome Tcopy(const char* from, const char* to, unsigned max_lines, unsigned* lines) {
+  TextIn in;
+  if (!OpenTextIn(in, from)) return Failure(-1, "open", from);
   TextOut out;
-  if (!OpenTextIn(in, from)) Fail("open", from);
-  if (IsOpenFile(in.file, to) || !OpenTextOut(out, to)) Fail("open", to);
+  if (IsOpenFile(in.file, to) || !OpenTextOut(out, to)) {
+    CloseTextIn(in);
+    return Failure(-1, "open", to);
+  }
   char line[kChunkMax + 1];
   unsigned count = 0;
   while (max_lines == kAllLines || count < max_lines) {
@@ -56,7 +53,10 @@ unsigned Tcopy(const char* from, const char* to, unsigned max_lines) {
     count++;
     WriteText(out, line, len);
   }
-  if (!CloseTextOut(out)) Fail("write", to);
-  if (!CloseTextIn(in)) Fail("read", from);
-  return count;
+  bool write_ok = CloseTextOut(out);
+  bool read_ok = CloseTextIn(in);
+  if (!write_ok) return Failure(-1, "write", to);
+  if (!read_ok) return Failure(-1, "read", from);
+  if (lines != nullptr) *lines = count;
+  return Outcome{};
 }

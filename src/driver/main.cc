@@ -1,8 +1,10 @@
 // ellfoci: marks the foci of every ellipse in the host's exchange file.
+//
+// The one place the process ends: the run's exit status is main's.
+#include "annotate/run_state.h"
 #include "driver/run.h"
-#include "driver/run_state.h"
 
 int main(int argc, char** argv) {
-  static RunState rs;
+  RunState rs;
   return RunCommand(rs, argc, argv);
 }

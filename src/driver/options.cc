@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "driver/run_state.h"
+#include "annotate/run_state.h"
 #include "exchange/values.h"
 
 // A colour number: the value's last digit, where 0 and negative remainders
@@ -48,5 +48,11 @@ void opt(RunState& rs, const char* arg) {
   if (rs.isTest >= 3) {
     printf("# --- command line option ---------------\n");
     printf("# --- wLC1=(%d)/(1--9)  wLC2=(%d)/(1--9)  wCN=(%d)/(0--9)\n", rs.wLC1, rs.wLC2, rs.wCN);
+  }
+}
+
+void ReadOptions(RunState& rs, int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    if (argv[i][0] == '-' || argv[i][0] == '/') opt(rs, argv[i]);
   }
 }

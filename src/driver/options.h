@@ -6,6 +6,9 @@
 //   c<n>  text kind of the labels (last digit of n with its sign)
 //   t<n>  diagnostic level 1, 2 or 3 from the first digit; anything else 0
 //   e m s u w  accepted and ignored
+//
+// Layer: driver, the process; builds on annotate and exchange, and is the
+// only layer that opens, renames or removes files by name.
 #ifndef ELLFOCI_DRIVER_OPTIONS_H_
 #define ELLFOCI_DRIVER_OPTIONS_H_
 
@@ -15,5 +18,9 @@ struct RunState;
 // letter is reported on standard error and otherwise ignored. At level 3 the
 // settings are echoed on standard output.
 void opt(RunState& rs, const char* arg);
+
+// Hands every argument after the program's name that starts with "-" or "/"
+// to opt, in order; other arguments are ignored.
+void ReadOptions(RunState& rs, int argc, char** argv);
 
 #endif  // ELLFOCI_DRIVER_OPTIONS_H_

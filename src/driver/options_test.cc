@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "annotate/run_state.h"
 
 namespace {
 
@@ -51,27 +50,27 @@ TEST(OptionsTest, Table) {
       {{"-%s%n"}, 3, 1, 2, 0, true},
   };
   for (const OptionCase& c : cases) {
-    auto rs = std::make_unique<RunState>();
+    RunState rs;
     testing::internal::CaptureStdout();  // the level-3 echo
     testing::internal::CaptureStderr();
-    for (const char* a : c.args) opt(*rs, a);
+    for (const char* a : c.args) opt(rs, a);
     std::string err = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(rs->wLC1, c.wLC1) << Name(c);
-    EXPECT_EQ(rs->wLC2, c.wLC2) << Name(c);
-    EXPECT_EQ(rs->wCN, c.wCN) << Name(c);
-    EXPECT_EQ(rs->isTest, c.isTest) << Name(c);
+    EXPECT_EQ(rs.wLC1, c.wLC1) << Name(c);
+    EXPECT_EQ(rs.wLC2, c.wLC2) << Name(c);
+    EXPECT_EQ(rs.wCN, c.wCN) << Name(c);
+    EXPECT_EQ(rs.isTest, c.isTest) << Name(c);
     EXPECT_EQ(err, c.illegal ? "\n illegal Option.\n" : "") << Name(c);
   }
 }
 
 TEST(OptionsTest, LevelThreeEchoesAfterEveryOption) {
-  auto rs = std::make_unique<RunState>();
+  RunState rs;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  opt(*rs, "-t3");
-  opt(*rs, "-a4");
-  opt(*rs, "-q");
+  opt(rs, "-t3");
+  opt(rs, "-a4");
+  opt(rs, "-q");
   std::string echo = testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
   const std::string head = "# --- command line option ---------------\n";
@@ -81,12 +80,21 @@ TEST(OptionsTest, LevelThreeEchoesAfterEveryOption) {
 }
 
 TEST(OptionsTest, BareTEndsWithoutEcho) {
-  auto rs = std::make_unique<RunState>();
-  rs->isTest = 3;
+  RunState rs;
+  rs.isTest = 3;
   testing::internal::CaptureStdout();
-  opt(*rs, "-t");
+  opt(rs, "-t");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(rs->isTest, 0);
+  EXPECT_EQ(rs.isTest, 0);
+}
+
+TEST(OptionsTest, OnlyDashAndSlashArgumentsAreOptions) {
+  RunState rs;
+  const char* argv[] = {"ellfoci", "a5", "-a4", "x", "/b6", "+c1"};
+  ReadOptions(rs, 6, const_cast<char**>(argv));
+  EXPECT_EQ(rs.wLC1, 4);
+  EXPECT_EQ(rs.wLC2, 6);
+  EXPECT_EQ(rs.wCN, 2);
 }
 
 }  // namespace

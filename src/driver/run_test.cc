@@ -2,62 +2,68 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "driver/run_state.h"
+#include "annotate/run_state.h"
+#include "driver/exchange_names.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-const char kRestoreOfNothing[] = "lg14\nly14\nlt20\nlc20\n";
+const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
+const char kRestoreOfNothing[] = "lg14\r\nly14\r\nlt20\r\nlc20\r\n";
 
-TEST(RunTest, EmptyInputGivesTheRestoreBlockOnly) {
-  auto rs = std::make_unique<RunState>();
-  EXPECT_EQ(ProcessInMemory(*rs, "", 0), kRestoreOfNothing);
+struct RunCase {
+  const char* name;
+  std::string exchange;  // "-": no exchange file
+  std::vector<const char*> args;
+  int status;
+  std::string err;
+  std::string exchange_after, work_after;  // "-": no such file
+};
+
+TEST(RunTest, StatusMessageAndFiles) {
+  std::string over_limit;
+  for (int i = 0; i <= 50000; i++) over_limit += "#\r\n";
+  const RunCase cases[] = {
+      {"no exchange file", "-", {}, -1, "Cannot open file: JWC_TEMP.TXT \n", "-", "-"},
+      {"level 0 replaces the exchange file", "# c\r\n", {}, 0, "",
+       std::string("# c\r\n") + kRestoreOfNothing, "-"},
+      {"level 1 keeps the work file", "# c\r\n", {"-t1"}, 0, "", "# c\r\n",
+       std::string("# c\r\n") +
+           "# ------------------ main() Brindol1 end file closing ------------------ \r\n"
+           "#    jd_xmax= 1 stepcnt= 0 KYlengTotal= 0.00000000\r\n" +
+           kRestoreOfNothing},
+      {"over the limit: the notice, silently", over_limit, {}, 1, "", over_limit,
+       "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=50000\r\n"},
+  };
+  for (const RunCase& c : cases) {
+    ScratchFolder scratch;
+    if (c.exchange != "-") WriteFile(kExchangeFile, c.exchange);
+    std::vector<char*> argv = {const_cast<char*>("ellfoci")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    RunState rs;
+    testing::internal::CaptureStderr();
+    int status = RunCommand(rs, (int)argv.size(), argv.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err) << c.name;
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_EQ(ReadFile(kExchangeFile), c.exchange_after) << c.name;
+    EXPECT_EQ(ReadFile(kWorkFile), c.work_after) << c.name;
+  }
 }
 
-TEST(RunTest, CommentsOnlyAreCopiedLineForLine) {
-  auto rs = std::make_unique<RunState>();
-  EXPECT_EQ(ProcessInMemory(*rs, "# a\n# b\n", 2), std::string("# a\n# b\n") + kRestoreOfNothing);
-}
-
-TEST(RunTest, NotEllipseNoticeOnceAfterTheScan) {
-  auto rs = std::make_unique<RunState>();
-  std::string out = ProcessInMemory(*rs, "ci 0 0 5\nci 1 1 5\n# c\n", 3);
-  EXPECT_EQ(out,
-            "# c\n"
-            "h# \x91\xC8\x89\x7E\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 "
-            "not ellipse ------------------ \n" +
-                std::string(kRestoreOfNothing));
-}
-
-TEST(RunTest, LevelOneAddsTwoCommentsBeforeTheRestoreBlock) {
-  auto rs = std::make_unique<RunState>();
-  rs->isTest = 1;
-  std::string out = ProcessInMemory(*rs, "hq\nlc2\n", 2);
-  EXPECT_EQ(out,
-            "# ------------------ main() Brindol1 end file closing ------------------ \n"
-            "#    jd_xmax= 2 stepcnt= 1 KYlengTotal= 0.00000000\n"
-            "lg14\nly14\nlt20\nlc2\n");
-}
-
-TEST(RunTest, LevelTwoEndReport) {
-  auto rs = std::make_unique<RunState>();
-  rs->isTest = 2;
-  testing::internal::CaptureStdout();
-  ProcessInMemory(*rs, "hh 1\n", 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "# ------------------ main() Brindol1 end file closing ------------------ \n"
-            "# jd_xmax= 1 stepcnt= 2 \n");
-}
-
-TEST(RunTest, OnlyDashAndSlashArgumentsAreOptions) {
-  auto rs = std::make_unique<RunState>();
-  const char* argv[] = {"ellfoci", "a5", "-a4", "x", "/b6", "+c1"};
-  ReadOptions(*rs, 6, const_cast<char**>(argv));
-  EXPECT_EQ(rs->wLC1, 4);
-  EXPECT_EQ(rs->wLC2, 6);
-  EXPECT_EQ(rs->wCN, 2);
+TEST(RunTest, AnEllipseIsAnnotatedInTheExchangeFile) {
+  ScratchFolder scratch;
+  WriteFile(kExchangeFile, kEllipse);
+  RunState rs;
+  char* argv[] = {const_cast<char*>("ellfoci")};
+  ASSERT_EQ(RunCommand(rs, 1, argv), 0);
+  std::string out = ReadFile(kExchangeFile);
+  EXPECT_EQ(out.substr(0, 12), "lc3 \r\npn3 \r\n");
+  EXPECT_NE(out.find("\"  L1 + L2 = 100.00 \r\n" + std::string(kRestoreOfNothing)),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

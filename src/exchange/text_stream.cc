@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 bool OpenTextIn(TextIn& in, const char* name) {
@@ -11,6 +12,11 @@ bool OpenTextIn(TextIn& in, const char* name) {
   if (f == nullptr) return false;
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    fclose(f);
+    return false;
+  }
+  in.buf = (char*)malloc(kReadBuffer);
+  if (in.buf == nullptr) {
     fclose(f);
     return false;
   }
@@ -30,6 +36,8 @@ bool CloseTextIn(TextIn& in) {
     fclose(in.file);
     in.file = nullptr;
   }
+  free(in.buf);
+  in.buf = nullptr;
   return !in.error;
 }
 
@@ -58,7 +66,7 @@ bool CloseTextOut(TextOut& out) {
 static bool Fill(TextIn& in) {
   if (in.pos < in.len) return true;
   if (in.error) return false;
-  in.len = fread(in.buf, 1, sizeof in.buf, in.file);
+  in.len = fread(in.buf, 1, kReadBuffer, in.file);
   in.pos = 0;
   if (in.len == 0 && ferror(in.file)) in.error = true;
   return in.len > 0;

@@ -7,6 +7,8 @@
 // as CR LF. All other bytes, NUL and bytes above 127 included, pass through.
 // A memory stream holds lines with plain newlines, as a file's content looks
 // after reading; tests and the fuzzer feed the scanner through it.
+//
+// Layer: exchange, the exchange file's format; includes nothing outside it.
 #ifndef ELLFOCI_EXCHANGE_TEXT_STREAM_H_
 #define ELLFOCI_EXCHANGE_TEXT_STREAM_H_
 
@@ -18,14 +20,20 @@
 // its newline included; a longer line is read as several chunks.
 constexpr size_t kChunkMax = 254;
 
+// The read buffer of a file stream, in bytes.
+constexpr size_t kReadBuffer = 1 << 16;
+
+// An input stream: a file read through a buffer of its own, or memory. The
+// buffer is allocated when a file opens and freed when it closes, so a
+// stream is small and may live anywhere; every stream opened must be closed.
 struct TextIn {
   FILE* file = nullptr;       // read through buf when set
+  char* buf = nullptr;        // kReadBuffer bytes while file is open
   const char* mem = nullptr;  // otherwise read from mem[0, mem_len)
   size_t mem_len = 0;
   size_t pos = 0;      // next byte of buf (file) or of mem
   size_t len = 0;      // bytes held in buf
   bool error = false;  // a read of the file failed
-  char buf[1 << 16];
 };
 
 struct TextOut {
@@ -36,10 +44,13 @@ struct TextOut {
 
 // Opens `name` for reading in binary mode. Fails (returns false) for a name
 // that does not open or that names a directory, which some systems let
-// fopen open.
+// fopen open, and when no buffer can be had. `in` must not hold an open
+// file.
 bool OpenTextIn(TextIn& in, const char* name);
+// Reads data[0, len), which must outlive the stream; allocates nothing.
 void OpenTextInMemory(TextIn& in, const char* data, size_t len);
-// Closes the file, if any. Returns false if a read had failed.
+// Closes the file, if any, and frees its buffer. Returns false if a read had
+// failed.
 bool CloseTextIn(TextIn& in);
 
 // Opens `name` for writing, emptying it.

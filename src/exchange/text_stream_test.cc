@@ -7,36 +7,21 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/scratch_folder.h"
 
-// A scratch file name of the running test's own: tests may run at once.
-std::string ScratchName() {
-  return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tmp";
-}
+namespace {
 
 // Writes bytes to a scratch file and reads them back as chunks.
 std::vector<std::string> ChunksOfFile(const std::string& bytes) {
-  std::string scratch = ScratchName();
-  const char* name = scratch.c_str();
-  FILE* f = fopen(name, "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-  static TextIn in;
-  EXPECT_TRUE(OpenTextIn(in, name));
+  ScratchFolder scratch;
+  WriteFile("in.txt", bytes);
+  TextIn in;
+  EXPECT_TRUE(OpenTextIn(in, "in.txt"));
   std::vector<std::string> chunks;
   char line[kChunkMax + 1];
   while (size_t n = ReadChunk(in, line)) chunks.emplace_back(line, n);
   EXPECT_TRUE(CloseTextIn(in));
-  remove(name);
   return chunks;
-}
-
-std::string ReadBack(const char* name) {
-  std::string bytes;
-  FILE* f = fopen(name, "rb");
-  for (int c; f != nullptr && (c = getc(f)) != EOF;) bytes += (char)c;
-  if (f != nullptr) fclose(f);
-  return bytes;
 }
 
 TEST(TextStreamTest, CrLfReadsAsOneNewline) {
@@ -122,7 +107,7 @@ TEST(TextStreamTest, ChunksAsReadByteByByte) {
 }
 
 TEST(TextStreamTest, CrLfAcrossTheReadBufferAndTheChunk) {
-  const size_t fill = sizeof(TextIn{}.buf);
+  const size_t fill = kReadBuffer;
   struct Case {
     const char* name;
     size_t cr_at;  // where the CR LF stands
@@ -162,28 +147,25 @@ TEST(TextStreamTest, WritesLongTextsWhole) {
        }()},
       {"newlines in a row", std::string(2000, '\n')},
   };
-  std::string scratch = ScratchName();
+  ScratchFolder scratch;
   for (const Case& c : cases) {
     std::string expected;
     for (char ch : c.text) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     TextOut out;
-    ASSERT_TRUE(OpenTextOut(out, scratch.c_str()));
+    ASSERT_TRUE(OpenTextOut(out, "out.txt"));
     WriteText(out, c.text.data(), c.text.size());
     ASSERT_TRUE(CloseTextOut(out));
-    EXPECT_EQ(ReadBack(scratch.c_str()), expected) << c.name;
+    EXPECT_EQ(ReadFile("out.txt"), expected) << c.name;
   }
-  remove(scratch.c_str());
 }
 
 TEST(TextStreamTest, WritesNewlinesAsCrLf) {
-  std::string scratch = ScratchName();
-  const char* name = scratch.c_str();
+  ScratchFolder scratch;
   TextOut out;
-  ASSERT_TRUE(OpenTextOut(out, name));
+  ASSERT_TRUE(OpenTextOut(out, "out.txt"));
   WriteText(out, "a\nb\rc\n\n", 7);
   ASSERT_TRUE(CloseTextOut(out));
-  EXPECT_EQ(ReadBack(name), "a\r\nb\rc\r\n\r\n");
-  remove(name);
+  EXPECT_EQ(ReadFile("out.txt"), "a\r\nb\rc\r\n\r\n");
 }
 
 TEST(TextStreamTest, MemoryStreamsKeepNewlines) {

@@ -8,6 +8,8 @@
 // library's "%lf", "%d" and "%x" accept, but decide the extent of a value
 // themselves, so that both builds read every text alike, and integers that do
 // not fit clamp instead of overflowing.
+//
+// Layer: exchange, the exchange file's format; includes nothing outside it.
 #ifndef ELLFOCI_EXCHANGE_VALUES_H_
 #define ELLFOCI_EXCHANGE_VALUES_H_
 

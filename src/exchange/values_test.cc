@@ -112,9 +112,6 @@ TEST(ValuesTest, DecimalPrefix) {
   EXPECT_EQ(DecimalPrefix("12345678901234"), INT_MAX);
 }
 
-}  // namespace
-
-namespace {
 
 // Decimal reals read exactly as the C library converts them, whichever way
 // the reader takes: a random mix of short and long mantissas and exponents.

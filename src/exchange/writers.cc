@@ -109,7 +109,9 @@ static void Put(Record& r, const char* text) {
   r.len += n;
 }
 
-size_t FormatNonFinite(char* buf, double v) {
+// Writes a NaN or an infinity into buf (room for kFixedMax characters) and
+// returns the length; returns 0 for a finite v.
+static size_t FormatNonFinite(char* buf, double v) {
   if (std::isfinite(v)) return 0;
   const char* text = std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : (v < 0 ? "-inf" : "inf");
   size_t n = strlen(text);

@@ -4,6 +4,8 @@
 // host reads these lines by fixed layout: every record ends with one blank
 // before its newline, reals are fixed-point with the decimals shown, and a
 // text record opens its text with a single double quote and never closes it.
+//
+// Layer: exchange, the exchange file's format; includes nothing outside it.
 #ifndef ELLFOCI_EXCHANGE_WRITERS_H_
 #define ELLFOCI_EXCHANGE_WRITERS_H_
 
@@ -20,14 +22,10 @@ constexpr size_t kFixedMax = 21;
 // fits 64 bits; returns 0 for any other, which the C library must format.
 size_t FormatFixed(char* buf, double v, int decimals);
 
-// Writes a NaN or an infinity into buf (room for kFixedMax characters) as
-// "nan", "-nan", "inf" or "-inf" and returns the length; returns 0 for a
-// finite v. The two builds' C libraries disagree on the sign of a NaN, so
-// the writers spell these themselves.
-size_t FormatNonFinite(char* buf, double v);
-
-// v as "%.<decimals>f" prints it (0 <= decimals <= 12), NaN and infinities
-// spelled as FormatNonFinite does: the same text on both builds.
+// v as "%.<decimals>f" prints it (0 <= decimals <= 12), with NaN and the
+// infinities spelled "nan", "-nan", "inf" and "-inf": the two builds' C
+// libraries disagree on the sign of a NaN, so the writers spell these
+// themselves, and the text is the same on both builds.
 std::string FixedText(double v, int decimals);
 
 // Formats printf-style onto out. Input text must only ever be an argument.
@@ -37,6 +35,9 @@ void Emit(TextOut& out, const char* format, ...)
 #endif
     ;
 
+// The record writers. The annotation uses Lcout to MojiOutSD; MojiOutD1,
+// MojiOutD2, SolidSQ and LengSen have no caller in the command but belong to
+// the same set of record formats the host reads, and are kept with them.
 void Lcout(TextOut& out, int color);                                 // "lc%d "
 void Pnout(TextOut& out, int pen);                                   // "pn%d "
 void Cnout(TextOut& out, int kind);                                  // "cn%d "

@@ -28,9 +28,11 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import run_binary  # noqa: E402
 
 SKIP = 77
 NUMBER = re.compile(rb"-?\d+\.(\d+)")
@@ -86,7 +88,7 @@ def main():
     ap.add_argument("case")
     opts = ap.parse_args()
     case = opts.case
-    emulator = [e for e in opts.emulator.split(";") if e]
+    emulator = run_binary.emulator_list(opts.emulator)
 
     if emulator and os.path.exists(os.path.join(case, "native-only")):
         print("skipped under an emulator:", open(os.path.join(case, "native-only")).read().strip())
@@ -97,7 +99,6 @@ def main():
         with open(os.path.join(case, "args"), encoding="utf-8") as f:
             args = [line.rstrip("\n") for line in f if line.rstrip("\n") != ""]
     tolerance = os.path.exists(os.path.join(case, "tolerance"))
-    console_crlf = opts.binary.lower().endswith(".exe")
 
     with tempfile.TemporaryDirectory(prefix="ellfoci-case-") as scratch:
         work = os.path.join(scratch, "run")
@@ -106,12 +107,7 @@ def main():
             shutil.copytree(input_dir, work, symlinks=True)
         else:
             os.mkdir(work)
-        proc = subprocess.run(emulator + [os.path.abspath(opts.binary)] + args, cwd=work,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-        status = proc.returncode & 0xFF
-        out, err = proc.stdout, proc.stderr
-        if console_crlf:
-            out, err = out.replace(b"\r\n", b"\n"), err.replace(b"\r\n", b"\n")
+        status, out, err = run_binary.run(opts.binary, opts.emulator, args, work)
         files = snapshot(work)
 
         if opts.update:

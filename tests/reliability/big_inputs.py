@@ -12,9 +12,11 @@ must keep is lost, and that a refused file is left exactly as it was.
 import argparse
 import hashlib
 import os
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import run_binary  # noqa: E402
 
 ELLIPSE = b"ci 100 50 50 0 0 0.6 0"
 RESTORE_OF_NOTHING = b"lg14\r\nly14\r\nlt20\r\nlc20\r\n"
@@ -49,12 +51,7 @@ def refused():
 
 
 def run(binary, emulator, folder):
-    proc = subprocess.run(emulator + [os.path.abspath(binary)], cwd=folder,
-                          stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
-    out, err = proc.stdout, proc.stderr
-    if binary.lower().endswith(".exe"):
-        out, err = out.replace(b"\r\n", b"\n"), err.replace(b"\r\n", b"\n")
-    return proc.returncode & 0xFF, out, err
+    return run_binary.run(binary, emulator, [], folder, timeout=600)
 
 
 def folder_names(folder):
@@ -154,7 +151,7 @@ def main():
         return 0
     if opts.case not in CASES or not opts.binary:
         ap.error("needs --binary and one of: " + ", ".join(CASES))
-    emulator = [e for e in opts.emulator.split(";") if e]
+    emulator = opts.emulator
     make, accepted = CASES[opts.case]
     lines = make()
     exchange = b"".join(line + b"\r\n" for line in lines)

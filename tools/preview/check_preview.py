@@ -18,20 +18,18 @@ under Wine); its standard error then ends lines with CR LF.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "support"))
+import run_binary  # noqa: E402
 SVG_NS = "{http://www.w3.org/2000/svg}"
 
 
 def run(opts, args, cwd):
-    emulator = [e for e in opts.emulator.split(";") if e]
-    proc = subprocess.run(emulator + [os.path.abspath(opts.binary)] + args, cwd=cwd,
-                          stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-    return proc.returncode & 0xFF, proc.stdout.replace(b"\r\n", b"\n"), proc.stderr.replace(b"\r\n", b"\n")
+    return run_binary.run(opts.binary, opts.emulator, args, cwd)
 
 
 def parse(path):

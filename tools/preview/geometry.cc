@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-constexpr double kPi = 3.141592653589793;
-
 double CosDeg(double degrees) {
   double d = fmod(degrees, 360.0);
   if (d == 0) return 1;

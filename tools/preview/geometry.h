@@ -11,6 +11,9 @@
 #ifndef ELLFOCI_PREVIEW_GEOMETRY_H_
 #define ELLFOCI_PREVIEW_GEOMETRY_H_
 
+// The double nearest to pi.
+constexpr double kPi = 3.141592653589793;
+
 struct Point {
   double x;
   double y;

@@ -12,7 +12,7 @@
 
 // Reads the named exchange file; false, reported, when it cannot be read.
 static bool ReadExchangeFile(const char* name, Drawing& drawing) {
-  static TextIn in;
+  TextIn in;
   errno = 0;
   if (!OpenTextIn(in, name)) {
     fprintf(stderr, "ellfoci-preview: cannot open %s: %s\n", name,

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "driver/run.h"
-#include "driver/run_state.h"
+#include "annotate/run_output.h"
+#include "annotate/run_state.h"
 #include "preview/palette.h"
 
 namespace {
@@ -16,8 +15,8 @@ namespace {
 const char kBefore[] = "ci 100 50 50 0 0 0.6 0\n";
 // What the command writes for it, from the command itself.
 std::string After() {
-  auto rs = std::make_unique<RunState>();
-  return ProcessInMemory(*rs, kBefore, 1);
+  RunState rs;
+  return ProcessInMemory(rs, kBefore, 1);
 }
 
 TEST(PreviewTest, ShapesBoxOfTheWorkedExample) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 #include "exchange/values.h"
@@ -134,9 +133,9 @@ void ReadDrawing(TextIn& in, Drawing& drawing) {
 }
 
 Drawing DrawingFromText(const std::string& text) {
-  auto in = std::make_unique<TextIn>();
-  OpenTextInMemory(*in, text.data(), text.size());
+  TextIn in;
+  OpenTextInMemory(in, text.data(), text.size());
   Drawing drawing;
-  ReadDrawing(*in, drawing);
+  ReadDrawing(in, drawing);
   return drawing;
 }

@@ -4,8 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
+
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -221,18 +222,13 @@ TEST(RecordsTest, NulBytesDoNotEndTheInput) {
 }
 
 TEST(RecordsTest, AFileWithCrLfLines) {
-  std::string name =
-      std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tmp";
-  FILE* f = fopen(name.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fputs("lc3\r\n ci\r\nci 100 50 50 0 0 0.6 0\r\nch 1 2 3 0 \"L1 \r\n", f);
-  fclose(f);
-  auto in = std::make_unique<TextIn>();
-  ASSERT_TRUE(OpenTextIn(*in, name.c_str()));
+  ScratchFolder scratch;
+  WriteFile("in.txt", "lc3\r\n ci\r\nci 100 50 50 0 0 0.6 0\r\nch 1 2 3 0 \"L1 \r\n");
+  TextIn in;
+  ASSERT_TRUE(OpenTextIn(in, "in.txt"));
   Drawing d;
-  ReadDrawing(*in, d);
-  EXPECT_TRUE(CloseTextIn(*in));
-  remove(name.c_str());
+  ReadDrawing(in, d);
+  EXPECT_TRUE(CloseTextIn(in));
   ASSERT_EQ(d.shapes.size(), 2u);
   EXPECT_EQ(d.shapes[0].curve.hp, 0.6);
   EXPECT_EQ(d.shapes[0].color, 3);

@@ -117,7 +117,7 @@ std::string ShapeElement(const Shape& shape, const char* color, const Layout& la
       return Arc(shape.curve, sweep, stroke, layout);
     }
     case ShapeKind::kText: {
-      double angle = atan2(shape.b.y, shape.b.x) * 180 / 3.141592653589793;
+      double angle = atan2(shape.b.y, shape.b.x) * 180 / kPi;
       return "<text x=\"" + SvgNumber(shape.a.x, layout.decimals) + "\" y=\"" +
              SvgNumber(-shape.a.y, layout.decimals) + "\"" + Turned(angle, shape.a, layout) + fill +
              " xml:space=\"preserve\">" + XmlEscaped(shape.text) + "</text>\n";

@@ -6,8 +6,11 @@
 // order: comments and "bz" lines are copied, attribute records are captured,
 // "hs" fills the layer-group scales, and each "ci" record is annotated.
 // Other records (lines, points, texts, ...) produce no output.
-#ifndef ELLFOCI_EXCHANGE_SCANNER_H_
-#define ELLFOCI_EXCHANGE_SCANNER_H_
+//
+// Layer: annotate, what the command does with the records; builds on
+// exchange only.
+#ifndef ELLFOCI_ANNOTATE_SCANNER_H_
+#define ELLFOCI_ANNOTATE_SCANNER_H_
 
 #include <cstddef>
 
@@ -21,4 +24,4 @@ void DispatchRecord(RunState& rs, const char* line, size_t len);
 // is left in rs.fp.error for the caller.
 int JW_BRINDOL(RunState& rs, unsigned jd_xmax, unsigned jd_limit);
 
-#endif  // ELLFOCI_EXCHANGE_SCANNER_H_
+#endif  // ELLFOCI_ANNOTATE_SCANNER_H_

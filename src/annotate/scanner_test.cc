@@ -1,12 +1,11 @@
-#include "exchange/scanner.h"
+#include "annotate/scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "driver/run_state.h"
+#include "annotate/run_state.h"
 
 namespace {
 
@@ -66,31 +65,31 @@ TEST(ScannerTest, Dispatch) {
       {"c other ignored", "cc 1\nc\n", "", [](const RunState& rs) { return rs.iCi_cnt == 0; }},
   };
   for (const DispatchCase& c : cases) {
-    auto rs = std::make_unique<RunState>();
-    EXPECT_EQ(Scan(*rs, c.input), c.output) << c.name;
-    EXPECT_TRUE(c.state(*rs)) << c.name;
+    RunState rs;
+    EXPECT_EQ(Scan(rs, c.input), c.output) << c.name;
+    EXPECT_TRUE(c.state(rs)) << c.name;
   }
 }
 
 TEST(ScannerTest, OutputKeepsTheInputOrder) {
-  auto rs = std::make_unique<RunState>();
-  std::string out = Scan(*rs, "# one\nci 100 50 50 0 0 0.6 0\n# two\n");
+  RunState rs;
+  std::string out = Scan(rs, "# one\nci 100 50 50 0 0 0.6 0\n# two\n");
   ASSERT_EQ(out.substr(0, 6), "# one\n");
   EXPECT_EQ(out.substr(6, 5), "lc3 \n");
   EXPECT_EQ(out.substr(out.size() - 6), "# two\n");
 }
 
 TEST(ScannerTest, SixValuesKeepThePreviousAxisAngle) {
-  auto rs = std::make_unique<RunState>();
-  std::string first = Scan(*rs, "ci 100 50 50 0 0 0.6 90\n");
-  std::string second = Scan(*rs, "ci 100 50 50 0 0 0.6\n");
-  EXPECT_EQ(rs->JK, 90);
+  RunState rs;
+  std::string first = Scan(rs, "ci 100 50 50 0 0 0.6 90\n");
+  std::string second = Scan(rs, "ci 100 50 50 0 0 0.6\n");
+  EXPECT_EQ(rs.JK, 90);
   EXPECT_EQ(first, second);
 }
 
 TEST(ScannerTest, ScaleFollowsTheLatestGroup) {
-  auto rs = std::make_unique<RunState>();
-  std::string out = Scan(*rs, "hs 1 2 3\nlg2\nci 0 0 10 0 0 0.5 0\nlg1\nci 0 0 10 0 0 0.5 0\n");
+  RunState rs;
+  std::string out = Scan(rs, "hs 1 2 3\nlg2\nci 0 0 10 0 0 0.5 0\nlg1\nci 0 0 10 0 0 0.5 0\n");
   EXPECT_NE(out.find("= 60.00 \n"), std::string::npos) << out;
   EXPECT_NE(out.find("= 40.00 \n"), std::string::npos) << out;
 }
@@ -99,23 +98,23 @@ TEST(ScannerTest, LongLineIsReadAsTwo) {
   // 254 characters of a comment, then the rest is dispatched on its own: a
   // rest starting with '#' is a second comment, one starting with 'c' a
   // circle record.
-  auto rs = std::make_unique<RunState>();
+  RunState rs;
   std::string head = "#" + std::string(253, 'a');
-  std::string out = Scan(*rs, head + "#tail\n" + head + "ci 1 2 3\n");
+  std::string out = Scan(rs, head + "#tail\n" + head + "ci 1 2 3\n");
   EXPECT_EQ(out, head + "\n#tail\n" + head + "\n");
-  EXPECT_EQ(rs->iNoEllipse, 1);
+  EXPECT_EQ(rs.iNoEllipse, 1);
 }
 
 TEST(ScannerTest, StopsAtTheLimit) {
-  auto rs = std::make_unique<RunState>();
-  EXPECT_EQ(Scan(*rs, "#1\n#2\n#3\n", 2), "#1\n#2\n");
+  RunState rs;
+  EXPECT_EQ(Scan(rs, "#1\n#2\n#3\n", 2), "#1\n#2\n");
 }
 
 TEST(ScannerTest, LevelThreeTracesEveryLine) {
-  auto rs = std::make_unique<RunState>();
-  rs->isTest = 3;
+  RunState rs;
+  rs.isTest = 3;
   testing::internal::CaptureStdout();
-  std::string out = Scan(*rs, "# c\nlc2");
+  std::string out = Scan(rs, "# c\nlc2");
   std::string trace = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "# c\n");
   EXPECT_EQ(trace,

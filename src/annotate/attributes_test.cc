@@ -1,24 +1,23 @@
-#include "exchange/attributes.h"
+#include "annotate/attributes.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "driver/run_state.h"
-#include "exchange/scanner.h"
+#include "annotate/run_state.h"
+#include "annotate/scanner.h"
 
 namespace {
 
 // Feeds the records through the scanner, then writes the restore block.
 std::string RestoreAfter(const std::string& records) {
-  auto rs = std::make_unique<RunState>();
+  RunState rs;
   std::string out;
-  OpenTextInMemory(rs->fp, records.data(), records.size());
-  OpenTextOutMemory(rs->fpw, &out);
-  JW_BRINDOL(*rs, 0, 50000);
+  OpenTextInMemory(rs.fp, records.data(), records.size());
+  OpenTextOutMemory(rs.fpw, &out);
+  JW_BRINDOL(rs, 0, 50000);
   EXPECT_EQ(out, "") << "attribute records are not copied: " << records;
-  IniZokusei(*rs);
+  IniZokusei(rs);
   return out;
 }
 
@@ -55,21 +54,21 @@ TEST(AttributesTest, RestoreBlock) {
 }
 
 TEST(AttributesTest, CurrentValuesFollowEveryRecord) {
-  auto rs = std::make_unique<RunState>();
+  RunState rs;
   std::string out;
   std::string in = "lc2\nlc5\nlt3\nly2\npn1f\ncn0 1 2 3 4\ncn6\n";
-  OpenTextInMemory(rs->fp, in.data(), in.size());
-  OpenTextOutMemory(rs->fpw, &out);
-  JW_BRINDOL(*rs, 0, 50000);
-  EXPECT_EQ(rs->COLOR, 5);
-  EXPECT_EQ(rs->COLORi, 2);
-  EXPECT_EQ(rs->TYPE, 3);
-  EXPECT_EQ(rs->LAYER, 2);
-  EXPECT_EQ(rs->TENS, 31);
-  EXPECT_EQ(rs->MOJIS, 6);
-  EXPECT_EQ(rs->MOJISi, 0);
-  EXPECT_EQ(rs->MOJI_H, 2.0);
-  EXPECT_EQ(rs->MOJI_C, 4);
+  OpenTextInMemory(rs.fp, in.data(), in.size());
+  OpenTextOutMemory(rs.fpw, &out);
+  JW_BRINDOL(rs, 0, 50000);
+  EXPECT_EQ(rs.COLOR, 5);
+  EXPECT_EQ(rs.COLORi, 2);
+  EXPECT_EQ(rs.TYPE, 3);
+  EXPECT_EQ(rs.LAYER, 2);
+  EXPECT_EQ(rs.TENS, 31);
+  EXPECT_EQ(rs.MOJIS, 6);
+  EXPECT_EQ(rs.MOJISi, 0);
+  EXPECT_EQ(rs.MOJI_H, 2.0);
+  EXPECT_EQ(rs.MOJI_C, 4);
 }
 
 }  // namespace

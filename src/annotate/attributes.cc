@@ -1,7 +1,7 @@
 // Attribute records: capture of the first values and the restore block.
-#include "exchange/attributes.h"
+#include "annotate/attributes.h"
 
-#include "driver/run_state.h"
+#include "annotate/run_state.h"
 #include "exchange/values.h"
 #include "exchange/writers.h"
 

@@ -4,20 +4,26 @@
 // command line, the two streams, the scan markers, the layer-group scales,
 // the fields of the circle record being handled and the drawing attributes.
 // Every piece of the command takes it by reference, so each test starts from
-// a fresh one. The initial values matter: several are sentinels that later
+// a fresh one; it is small (the streams keep their buffers on the heap) and
+// lives as a plain local of whoever runs the command. The initial values matter: several are sentinels that later
 // steps test, and some reach the output unchanged when the input never sets
 // them.
-#ifndef ELLFOCI_DRIVER_RUN_STATE_H_
-#define ELLFOCI_DRIVER_RUN_STATE_H_
+//
+// Layer: annotate, what the command does with the records; builds on
+// exchange only.
+#ifndef ELLFOCI_ANNOTATE_RUN_STATE_H_
+#define ELLFOCI_ANNOTATE_RUN_STATE_H_
 
 #include "exchange/text_stream.h"
-
-// The double nearest to pi; angles in the exchange file are in degrees.
-constexpr double PAI = 3.141592653589793;
 
 // An initial-value attribute field holding this has not been set by the
 // input yet.
 constexpr int kUnset = 20;
+
+// HP holds this when a circle record gave no flatness ratio: the scanner
+// sets it before reading each "ci" record, and the annotation takes a record
+// that still holds it for a plain circle.
+constexpr double kNoRatio = -2.0;
 
 struct RunState {
   // Settings, from the command line.
@@ -46,7 +52,7 @@ struct RunState {
   double CX = 0.0, CY = 0.0;  // centre
   double CR = 0.0;            // radius; for an ellipse the half-axis along JK
   double SK = 0.0, EK = 0.0;  // arc start and end angles
-  double HP = 0.0;            // flatness ratio: other half-axis / CR; -2.0 = none given
+  double HP = 0.0;            // flatness ratio: other half-axis / CR, or kNoRatio
   double JK = 0.0;            // axis angle in degrees, from x towards y
 
   int iCi_cnt = 0;     // circle records handled, plain circles included
@@ -67,4 +73,4 @@ struct RunState {
   int MOJI_C = 0, MOJICi = kUnset;
 };
 
-#endif  // ELLFOCI_DRIVER_RUN_STATE_H_
+#endif  // ELLFOCI_ANNOTATE_RUN_STATE_H_

@@ -1,11 +1,11 @@
 // Dispatch of exchange records.
-#include "exchange/scanner.h"
+#include "annotate/scanner.h"
 
 #include <cstdio>
 
-#include "driver/run_state.h"
-#include "ellipse/annotation.h"
-#include "exchange/attributes.h"
+#include "annotate/run_state.h"
+#include "annotate/annotation.h"
+#include "annotate/attributes.h"
 #include "exchange/text_stream.h"
 #include "exchange/values.h"
 
@@ -25,7 +25,7 @@ static void ReadLineRecord(RunState& rs, const char* line, size_t len) {
 }
 
 static void ReadCircleRecord(RunState& rs, const char* line, size_t len) {
-  rs.HP = -2.0;
+  rs.HP = kNoRatio;
   double* fields[] = {&rs.CX, &rs.CY, &rs.CR, &rs.SK, &rs.EK, &rs.HP, &rs.JK};
   ReadReals(FieldsFrom(line, len, 3), fields, 7);
   QUENDALE(rs);

@@ -4,8 +4,11 @@
 // would leave the host with changed attributes. The first value the input
 // declares for each attribute is captured, and the restore block at the end
 // of the output declares those values again.
-#ifndef ELLFOCI_EXCHANGE_ATTRIBUTES_H_
-#define ELLFOCI_EXCHANGE_ATTRIBUTES_H_
+//
+// Layer: annotate, what the command does with the records; builds on
+// exchange only.
+#ifndef ELLFOCI_ANNOTATE_ATTRIBUTES_H_
+#define ELLFOCI_ANNOTATE_ATTRIBUTES_H_
 
 #include <cstddef>
 
@@ -23,4 +26,4 @@ void CaptureAttribute(RunState& rs, const char* line, size_t len);
 // and the pen when it is 9 or less. Its lines have no trailing blank.
 void IniZokusei(RunState& rs);
 
-#endif  // ELLFOCI_EXCHANGE_ATTRIBUTES_H_
+#endif  // ELLFOCI_ANNOTATE_ATTRIBUTES_H_

@@ -1,0 +1,28 @@
+"""Runs a built executable the way the end-to-end checks need it.
+
+A cross build's executable runs through its emulator (CMake's
+CMAKE_CROSSCOMPILING_EMULATOR, a ';'-separated list: Wine for the Windows
+build). Standard input is empty, as when the host starts the command. A
+Windows program's console streams end their lines with CR LF, as consoles
+do there; they are folded to plain newlines so that both builds compare
+with the same expected text. Files are never folded.
+"""
+import os
+import subprocess
+
+
+def emulator_list(emulator):
+    """The emulator command as a list: [] for a native build."""
+    return [e for e in emulator.split(";") if e]
+
+
+def run(binary, emulator, args, cwd, timeout=300):
+    """Runs binary with args in cwd; returns (status, stdout, stderr), the
+    status as the low byte a parent sees (255 for -1)."""
+    proc = subprocess.run(emulator_list(emulator) + [os.path.abspath(binary)] + list(args),
+                          cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=timeout)
+    out, err = proc.stdout, proc.stderr
+    if binary.lower().endswith(".exe"):
+        out, err = out.replace(b"\r\n", b"\n"), err.replace(b"\r\n", b"\n")
+    return proc.returncode & 0xFF, out, err

@@ -1,0 +1,32 @@
+// A scratch folder for the unit tests that touch files.
+//
+// Test executables run many at once in one build folder, so each test works
+// in a fresh folder of its own: ScratchFolder makes it, makes it the current
+// folder, and when it goes out of scope goes back and removes it with all it
+// holds, also when an assertion has failed.
+#ifndef ELLFOCI_TESTS_SUPPORT_SCRATCH_FOLDER_H_
+#define ELLFOCI_TESTS_SUPPORT_SCRATCH_FOLDER_H_
+
+#include <string>
+
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // The folder's path, relative to the folder the test started in.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool entered_ = false;
+};
+
+// Writes bytes to the file `name`, replacing it.
+void WriteFile(const std::string& name, const std::string& bytes);
+// The bytes of the file `name`, or "-" when it does not open.
+std::string ReadFile(const std::string& name);
+
+#endif  // ELLFOCI_TESTS_SUPPORT_SCRATCH_FOLDER_H_
