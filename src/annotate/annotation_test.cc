@@ -178,6 +178,31 @@ TEST(AnnotationTest, LevelTwoReport) {
             "#  iNoEllipse= 0  --- if(1) not Ellipse \n");
 }
 
+TEST(AnnotationTest, LevelTwoReportOfTheAxesWhenTheRatioIsAboveOne) {
+  // The major half-axis is |HP| * CR, across the axis angle; the minor is CR.
+  struct Case {
+    double cr, hp;
+    const char* axes;
+  } cases[] = {
+      {20, 2, "ChoHen(a=40.0)  TanPen(b=20.0)  ShoTen(f=34.6)"},
+      {20, -2.5, "ChoHen(a=50.0)  TanPen(b=20.0)  ShoTen(f=45.8)"},
+      {30, 5.0 / 3, "ChoHen(a=50.0)  TanPen(b=30.0)  ShoTen(f=40.0)"},
+      {50, 0.6, "ChoHen(a=50.0)  TanPen(b=30.0)  ShoTen(f=40.0)"},
+  };
+  for (const Case& c : cases) {
+    for (double jk : {0.0, 30.0}) {
+      RunState rs = Ellipse(100, 50, c.cr, c.hp, jk);
+      rs.isTest = 2;
+      testing::internal::CaptureStdout();
+      Annotate(rs);
+      std::string report = testing::internal::GetCapturedStdout();
+      EXPECT_NE(report.find(std::string("\n# Ellipse  ") + c.axes + " \n"), std::string::npos)
+          << "hp " << c.hp << " jk " << jk << "\n"
+          << report;
+    }
+  }
+}
+
 TEST(AnnotationTest, LevelTwoReportSpellsNaNAlikeOnEveryBuild) {
   RunState rs = Ellipse(-std::numeric_limits<double>::quiet_NaN(), 50, 50, 0.6, 0);
   rs.isTest = 2;

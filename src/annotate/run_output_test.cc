@@ -40,6 +40,35 @@ TEST(RunOutputTest, LevelOneAddsTwoCommentsBeforeTheRestoreBlock) {
             "lg14\nly14\nlt20\nlc2\n");
 }
 
+TEST(RunOutputTest, LevelOneReportsTheLastMilestone) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* stepcnt;
+  } cases[] = {
+      {"nothing", "# c\n", "stepcnt= 0"},
+      {"hq", "hq\n", "stepcnt= 1"},
+      {"hh with 1", "hh 1\n", "stepcnt= 2"},
+      {"a line of length", " 0 0 1 0\n", "stepcnt= 3"},
+      {"a line along y", " 0 0 0 1\n", "stepcnt= 3"},
+      {"the latest milestone counts", " 0 0 1 0\nhq\n", "stepcnt= 1"},
+      // Unread fields keep their earlier values, 0 for the first record.
+      {"first line record lacks its last end value", " 0 0 0\n", "stepcnt= 0"},
+      {"a line record lacking a value keeps the earlier one", " 5 5 5 6\nhq\n 5 5 5\n",
+       "stepcnt= 3"},
+      {"a line of zero length", " 2 2 2 2\n", "stepcnt= 0"},
+  };
+  for (const Case& c : cases) {
+    RunState rs;
+    rs.isTest = 1;
+    std::string out = ProcessInMemory(rs, c.input, 1);
+    EXPECT_NE(out.find(std::string("#    jd_xmax= 1 ") + c.stepcnt + " KYlengTotal= 0.00000000\n"),
+              std::string::npos)
+        << c.name << "\n"
+        << out;
+  }
+}
+
 TEST(RunOutputTest, LevelTwoEndReport) {
   RunState rs;
   rs.isTest = 2;

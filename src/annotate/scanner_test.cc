@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "annotate/run_state.h"
 
@@ -87,11 +88,55 @@ TEST(ScannerTest, SixValuesKeepThePreviousAxisAngle) {
   EXPECT_EQ(first, second);
 }
 
-TEST(ScannerTest, ScaleFollowsTheLatestGroup) {
-  RunState rs;
-  std::string out = Scan(rs, "hs 1 2 3\nlg2\nci 0 0 10 0 0 0.5 0\nlg1\nci 0 0 10 0 0 0.5 0\n");
-  EXPECT_NE(out.find("= 60.00 \n"), std::string::npos) << out;
-  EXPECT_NE(out.find("= 40.00 \n"), std::string::npos) << out;
+// The sums the output prints, in order: the number after each "L1 + L2 =".
+std::vector<std::string> Sums(const std::string& out) {
+  std::vector<std::string> sums;
+  const std::string tag = "\"  L1 + L2 = ";
+  for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1)) {
+    size_t start = at + tag.size();
+    sums.push_back(out.substr(start, out.find(' ', start) - start));
+  }
+  return sums;
+}
+
+TEST(ScannerTest, SumFollowsTheScaleOfTheLatestGroup) {
+  const std::string ci = "ci 0 0 50 0 0 0.5 0\n";
+  std::string every_group;
+  std::vector<std::string> hundreds;
+  for (const char* g : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "b", "c", "d", "e",
+                        "f"}) {
+    every_group += std::string("lg") + g + "\n" + ci;
+    hundreds.push_back("100.00");
+  }
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> sums;
+  } cases[] = {
+      {"no lg: group 0", "hs 2\n" + ci, {"200.00"}},
+      {"no hs: every group has scale 1", every_group, hundreds},
+      {"latest group", "hs 1 2 3\nlg2\n" + ci + "lg1\n" + ci, {"300.00", "200.00"}},
+      {"hs after lg counts", "lg1\nhs 5 6\n" + ci, {"600.00"}},
+      {"group 15 is the last of the table", "hs 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\nlgf\n" + ci,
+       {"900.00"}},
+      {"group 16 has scale 1 right after a scaled one",
+       "hs 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7\nlg5\n" + ci + "lg10\n" + ci, {"700.00", "100.00"}},
+      {"group -1 has scale 1 right after a scaled one",
+       "hs 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7\nlg5\n" + ci + "lg-1\n" + ci, {"700.00", "100.00"}},
+      {"lg-ffffffff is group 1", "hs 1 3\nlg-ffffffff\n" + ci, {"300.00"}},
+      {"a plain circle between keeps the scale", "hs 4\nci 0 0 5\n" + ci, {"400.00"}},
+  };
+  for (const Case& c : cases) {
+    RunState rs;
+    EXPECT_EQ(Sums(Scan(rs, c.input)), c.sums) << c.name;
+  }
+}
+
+TEST(ScannerTest, ValuesPastTheSeventhAreIgnored) {
+  RunState plain, longer;
+  std::string seven = Scan(plain, "ci 100 50 50 0 0 0.6 0\n");
+  std::string more = Scan(longer, "ci 100 50 50 0 0 0.6 0 99 98 97 96 95 94 93 92 91\n");
+  EXPECT_EQ(more, seven);
 }
 
 TEST(ScannerTest, LongLineIsReadAsTwo) {

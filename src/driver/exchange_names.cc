@@ -3,22 +3,56 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
-bool RenameNoReplace(const char* from, const char* to) {
 #ifndef _WIN32
-  // POSIX rename replaces its target; Windows refuses, and the two builds
-  // must agree. On a file system that ignores case, to may be from itself
-  // under another spelling: that is a move of the file onto its own name.
-  struct stat target, source;
-  if (lstat(to, &target) == 0) {
-    if (lstat(from, &source) != 0 || source.st_dev != target.st_dev ||
-        source.st_ino != target.st_ino) {
-      return false;
-    }
-  }
+#include <fcntl.h>  // AT_FDCWD
+#include <unistd.h>
 #endif
+
+#ifndef _WIN32
+// Whether the two names lead to one file (a case-insensitive file system's
+// two spellings, or two hard links).
+static bool SameFile(const char* a, const char* b) {
+  struct stat sa, sb;
+  return lstat(a, &sa) == 0 && lstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+#endif
+
+bool RenameByLink(const char* from, const char* to) {
+#ifdef _WIN32
   return rename(from, to) == 0;
+#else
+  // link fails with EEXIST where to exists; the old name goes only once the
+  // new one stands.
+  if (link(from, to) != 0) return false;
+  if (unlink(from) != 0) {
+    unlink(to);
+    return false;
+  }
+  return true;
+#endif
+}
+
+bool RenameNoReplace(const char* from, const char* to) {
+#ifdef _WIN32
+  // Windows refuses to rename onto an existing file by itself, and renames a
+  // file onto another spelling of its own name.
+  return rename(from, to) == 0;
+#else
+  // A move of the file onto a second name of its own replaces nothing.
+  if (SameFile(from, to)) return rename(from, to) == 0;
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  // One step: the kernel refuses with EEXIST if to exists, however late it
+  // appeared. File systems without the flag answer EINVAL, old kernels
+  // ENOSYS; only then is the rename made with a link.
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  return RenameByLink(from, to);
+#endif
 }
 
 // Whether name leads to something the run could read as an exchange file: a

@@ -15,8 +15,16 @@ constexpr const char* kTransient1 = "JWC_x2x2.$$";
 constexpr const char* kTransient2 = "JWC_x2x2.$$$";
 
 // Renames from to to unless a file (or link, or folder) already stands
-// under to. Returns whether it renamed.
+// under to, in one step: a file that appears under to while the rename is
+// made is never replaced. A to that is from itself under a second name (a
+// case-insensitive file system's other spelling, or a hard link) is no
+// other file, and the rename goes ahead. Returns whether it renamed.
 bool RenameNoReplace(const char* from, const char* to);
+
+// The rename as a link to the new name and an unlink of the old one, which
+// fails instead of replacing: RenameNoReplace's way where the file system
+// has no rename that refuses to replace. Not for folders.
+bool RenameByLink(const char* from, const char* to);
 
 // Moves "jwc_temp.txt", if there is one, to "JWC_TEMP.TXT". No file is ever
 // replaced: when "JWC_TEMP.TXT" exists as well, the lower-case file is left

@@ -97,15 +97,50 @@ TEST(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
   EXPECT_EQ(Names(), std::vector<std::string>({kExchangeFileLower}));
 }
 
-TEST(ExchangeNamesTest, RenameNoReplace) {
-  ScratchFolder scratch;
-  WriteFile("a.tmp", "a");
-  WriteFile("b.tmp", "b");
-  EXPECT_FALSE(RenameNoReplace("a.tmp", "b.tmp"));
-  EXPECT_EQ(ReadFile("b.tmp"), "b");
-  EXPECT_TRUE(RenameNoReplace("a.tmp", "c.tmp"));
-  EXPECT_EQ(ReadFile("c.tmp"), "a");
-  EXPECT_FALSE(RenameNoReplace("missing.tmp", "d.tmp"));
+TEST(ExchangeNamesTest, RenamesNeverReplace) {
+  struct Way {
+    const char* name;
+    bool (*rename)(const char*, const char*);
+  } ways[] = {{"RenameNoReplace", RenameNoReplace},
+#ifndef _WIN32
+              {"RenameByLink", RenameByLink}
+#endif
+  };
+  for (const Way& way : ways) {
+    ScratchFolder scratch;
+    WriteFile("a", "a");
+    WriteFile("b", "b");
+    EXPECT_FALSE(way.rename("a", "b")) << way.name << ": onto another file";
+    EXPECT_EQ(ReadFile("a"), "a") << way.name;
+    EXPECT_EQ(ReadFile("b"), "b") << way.name;
+#ifdef _WIN32
+    ASSERT_EQ(_mkdir("folder"), 0);
+#else
+    ASSERT_EQ(mkdir("folder", 0755), 0);
+#endif
+    EXPECT_FALSE(way.rename("a", "folder")) << way.name << ": onto a folder";
+    EXPECT_EQ(ReadFile("a"), "a") << way.name;
+    EXPECT_TRUE(way.rename("a", "c")) << way.name << ": onto a free name";
+    EXPECT_EQ(ReadFile("a"), "-") << way.name;
+    EXPECT_EQ(ReadFile("c"), "a") << way.name;
+    EXPECT_FALSE(way.rename("missing", "d")) << way.name << ": nothing to rename";
+    EXPECT_EQ(ReadFile("d"), "-") << way.name;
+  }
 }
+
+#ifndef _WIN32
+// A hard link stands for a case-insensitive file system's second spelling
+// of one file: a rename onto it is a rename of the file onto its own name.
+TEST(ExchangeNamesTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
+  ScratchFolder scratch;
+  WriteFile("a", "a");
+  ASSERT_EQ(link("a", "second"), 0);
+  WriteFile("other", "other");
+  EXPECT_TRUE(RenameNoReplace("a", "second"));
+  EXPECT_EQ(ReadFile("second"), "a");
+  EXPECT_FALSE(RenameNoReplace("second", "other"));
+  EXPECT_EQ(ReadFile("other"), "other");
+}
+#endif
 
 }  // namespace

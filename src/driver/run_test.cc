@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct RunCase {
   std::string exchange;  // "-": no exchange file
   std::vector<const char*> args;
   int status;
-  std::string err;
+  std::string out, err;
   std::string exchange_after, work_after;  // "-": no such file
 };
 
@@ -27,15 +28,26 @@ TEST(RunTest, StatusMessageAndFiles) {
   std::string over_limit;
   for (int i = 0; i <= 50000; i++) over_limit += "#\r\n";
   const RunCase cases[] = {
-      {"no exchange file", "-", {}, -1, "Cannot open file: JWC_TEMP.TXT \n", "-", "-"},
-      {"level 0 replaces the exchange file", "# c\r\n", {}, 0, "",
+      {"no exchange file", "-", {}, -1, "", "Cannot open file: JWC_TEMP.TXT \n", "-", "-"},
+      {"level 0 replaces the exchange file", "# c\r\n", {}, 0, "", "",
        std::string("# c\r\n") + kRestoreOfNothing, "-"},
-      {"level 1 keeps the work file", "# c\r\n", {"-t1"}, 0, "", "# c\r\n",
+      {"-t4 is level 0", "# c\r\n", {"-t4"}, 0, "", "",
+       std::string("# c\r\n") + kRestoreOfNothing, "-"},
+      {"-t0 is level 0", "# c\r\n", {"-t2", "-t0"}, 0, "", "",
+       std::string("# c\r\n") + kRestoreOfNothing, "-"},
+      {"-t9 is level 0", "# c\r\n", {"-t9"}, 0, "", "",
+       std::string("# c\r\n") + kRestoreOfNothing, "-"},
+      {"level 2 reports and keeps the work file", "hq\r\n", {"-t2"}, 0,
+       "#### debug #### \n"
+       "# ------------------ main() Brindol1 end file closing ------------------ \n"
+       "# jd_xmax= 1 stepcnt= 1 \n",
+       "", "hq\r\n", kRestoreOfNothing},
+      {"level 1 keeps the work file", "# c\r\n", {"-t1"}, 0, "", "", "# c\r\n",
        std::string("# c\r\n") +
            "# ------------------ main() Brindol1 end file closing ------------------ \r\n"
            "#    jd_xmax= 1 stepcnt= 0 KYlengTotal= 0.00000000\r\n" +
            kRestoreOfNothing},
-      {"over the limit: the notice, silently", over_limit, {}, 1, "", over_limit,
+      {"over the limit: the notice, silently", over_limit, {}, 1, "", "", over_limit,
        "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=50000\r\n"},
   };
   for (const RunCase& c : cases) {
@@ -44,9 +56,12 @@ TEST(RunTest, StatusMessageAndFiles) {
     std::vector<char*> argv = {const_cast<char*>("ellfoci")};
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     RunState rs;
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int status = RunCommand(rs, (int)argv.size(), argv.data());
+    fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.name;
     EXPECT_EQ(status, c.status) << c.name;
     EXPECT_EQ(ReadFile(kExchangeFile), c.exchange_after) << c.name;
     EXPECT_EQ(ReadFile(kWorkFile), c.work_after) << c.name;

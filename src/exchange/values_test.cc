@@ -35,6 +35,12 @@ TEST(ValuesTest, Reals) {
       {"\t\n 4", true, 4, ""},       {"", false, 0, ""},
       {".", false, 0, "."},          {"-", false, 0, "-"},
       {"abc", false, 0, "abc"},      {"e5", false, 0, "e5"},
+      {"0x10", true, 16, ""},        {"0xa", true, 10, ""},
+      {"0x.8p1", true, 1, ""},       {"0x1P-2", true, 0.25, ""},
+      {"-0x1p4 1", true, -16, " 1"}, {"0x1p", true, 1, "p"},
+      // Not a hexadecimal number: the value is the leading 0, and the
+      // reading of the record ends at the x.
+      {"0xg1", true, 0, "xg1"},
   };
   for (const Case& c : cases) {
     const char* p = c.text;
@@ -84,6 +90,10 @@ TEST(ValuesTest, Integers) {
       {"-1", true, true, -1},
       {"-5", true, true, -5},
       {"-fffffffff", true, true, -1},
+      {"-ffffffff", true, true, 1},
+      {"-0x10", true, true, -16},
+      {"+0X1f", true, true, 31},
+      {"0x", true, true, 0},
       {"g", true, false, 0},
   };
   for (const Case& c : cases) {

@@ -89,25 +89,31 @@ size_t FormatFixed(char* buf, double v, int decimals) {
   return len;
 }
 
-// A record put together in place and written in one piece. It holds eight
-// reals of the largest size; only a long text can fail to fit, and that
-// spoils the record: the writer then formats it whole with Emit, whose format
-// is the record's definition.
+// A record put together in place and written in one piece. The buffer holds
+// eight reals of the largest size with room to spare; a record that does not
+// fit (a long text, or huge reals) moves to `spill` and goes on there, so
+// every record comes out whole and spelled as the fast path spells it.
 struct Record {
   char text[4096];
   size_t len = 0;
-  bool ok = true;
+  bool spilled = false;
+  std::string spill;
 };
 
-static void Put(Record& r, const char* text) {
-  size_t n = strlen(text);
-  if (n > sizeof r.text - r.len) {
-    r.ok = false;
-    return;
+static void Put(Record& r, const char* text, size_t n) {
+  if (!r.spilled && n > sizeof r.text - r.len) {
+    r.spill.assign(r.text, r.len);
+    r.spilled = true;
   }
-  memcpy(r.text + r.len, text, n);
-  r.len += n;
+  if (r.spilled) {
+    r.spill.append(text, n);
+  } else {
+    memcpy(r.text + r.len, text, n);
+    r.len += n;
+  }
 }
+
+static void Put(Record& r, const char* text) { Put(r, text, strlen(text)); }
 
 // Writes a NaN or an infinity into buf (room for kFixedMax characters) and
 // returns the length; returns 0 for a finite v.
@@ -134,27 +140,40 @@ std::string FixedText(double v, int decimals) {
 
 // Each value with `decimals` decimals, and a blank after it.
 static void PutReals(Record& r, const double* v, int count, int decimals) {
-  for (int i = 0; i < count && r.ok; i++) {
-    size_t n = 0;
-    if (sizeof r.text - r.len >= kFixedMax + 1) {
-      n = FormatNonFinite(r.text + r.len, v[i]);
-      if (n == 0) n = FormatFixed(r.text + r.len, v[i], decimals);
+  for (int i = 0; i < count; i++) {
+    // Formatted straight into the record while it has room for the longest
+    // fast-path real and its blank.
+    char buf[kFixedMax + 1];
+    bool in_place = !r.spilled && sizeof r.text - r.len >= sizeof buf;
+    char* at = in_place ? r.text + r.len : buf;
+    size_t n = FormatNonFinite(at, v[i]);
+    if (n == 0) n = FormatFixed(at, v[i], decimals);
+    if (n == 0) {
+      Put(r, (FixedText(v[i], decimals) + ' ').c_str());  // a huge real
+      continue;
     }
-    if (n > 0) {
+    at[n++] = ' ';
+    if (in_place) {
       r.len += n;
     } else {
-      Put(r, FixedText(v[i], decimals).c_str());  // a huge real
+      Put(r, buf, n);
     }
-    if (r.len == sizeof r.text) r.ok = false;
-    if (!r.ok) return;
-    r.text[r.len++] = ' ';
   }
 }
 
-// Writes the record if it is whole; returns whether it was.
-static bool Done(TextOut& out, const Record& r) {
-  if (r.ok) WriteText(out, r.text, r.len);
-  return r.ok;
+// n in decimal.
+static void PutInt(Record& r, int n) {
+  char buf[16];
+  snprintf(buf, sizeof buf, "%d", n);
+  Put(r, buf);
+}
+
+static void Done(TextOut& out, const Record& r) {
+  if (r.spilled) {
+    WriteText(out, r.spill.data(), r.spill.size());
+  } else {
+    WriteText(out, r.text, r.len);
+  }
 }
 
 void Emit(TextOut& out, const char* format, ...) {
@@ -171,7 +190,7 @@ void Emit(TextOut& out, const char* format, ...) {
     WriteText(out, buf, (size_t)n);
     return;
   }
-  // Only huge reals ("%.12f" of 1e300 has over 300 digits) get here.
+  // A long text argument: formatted again into a buffer of its size.
   std::string big((size_t)n + 1, '\0');
   va_start(args, format);
   vsnprintf(&big[0], big.size(), format, args);
@@ -183,37 +202,39 @@ void Lcout(TextOut& out, int color) { Emit(out, "lc%d \n", color); }
 void Pnout(TextOut& out, int pen) { Emit(out, "pn%d \n", pen); }
 void Cnout(TextOut& out, int kind) { Emit(out, "cn%d \n", kind); }
 
-// The writers below build each record with the fast path and keep the
-// format it must match beside it, for the reals it does not take.
+// The writers below build each record in place; beside each stands the
+// printf format it matches for finite reals.
 
-void Ten(TextOut& out, double x, double y) {
+void Ten(TextOut& out, double x, double y) {  // "pt %.12f %.12f \n"
   const double v[] = {x, y};
   Record r;
   Put(r, "pt ");
   PutReals(r, v, 2, 12);
   Put(r, "\n");
-  if (!Done(out, r)) Emit(out, "pt %.12f %.12f \n", x, y);
+  Done(out, r);
 }
 
 void Sen(TextOut& out, double x1, double y1, double x2, double y2) {
+  // " %.12f %.12f %.12f %.12f \n": a line record starts with a blank.
   const double v[] = {x1, y1, x2, y2};
   Record r;
   Put(r, " ");
   PutReals(r, v, 4, 12);
   Put(r, "\n");
-  if (!Done(out, r)) Emit(out, " %.12f %.12f %.12f %.12f \n", x1, y1, x2, y2);
+  Done(out, r);
 }
 
-void Kci(TextOut& out, double x, double y, double r) {
+void Kci(TextOut& out, double x, double y, double r) {  // "ci %.12f %.12f %.12f \n"
   const double v[] = {x, y, r};
   Record rec;
   Put(rec, "ci ");
   PutReals(rec, v, 3, 12);
   Put(rec, "\n");
-  if (!Done(out, rec)) Emit(out, "ci %.12f %.12f %.12f \n", x, y, r);
+  Done(out, rec);
 }
 
-// "ch x y 3 0 \"" with the position's reals, as every text record starts.
+// "ch %.6f %.6f 3 0 \"", as every text record starts: the position, the two
+// fixed fields and the one double quote that opens the text.
 static void PutTextStart(Record& r, double x, double y) {
   const double v[] = {x, y};
   Put(r, "ch ");
@@ -221,44 +242,53 @@ static void PutTextStart(Record& r, double x, double y) {
   Put(r, "3 0 \"");
 }
 
-void MojiOutS(TextOut& out, double x, double y, const char* text) {
+void MojiOutS(TextOut& out, double x, double y, const char* text) {  // ...\"%s \n"
   Record r;
   PutTextStart(r, x, y);
   Put(r, text);
   Put(r, " \n");
-  if (!Done(out, r)) Emit(out, "ch %.6f %.6f 3 0 \"%s \n", x, y, text);
+  Done(out, r);
 }
 
 void MojiOutSD(TextOut& out, double x, double y, double number, const char* text) {
+  // ...\"%s %.2f \n"
   Record r;
   PutTextStart(r, x, y);
   Put(r, text);
   Put(r, " ");
   PutReals(r, &number, 1, 2);
   Put(r, "\n");
-  if (!Done(out, r)) Emit(out, "ch %.6f %.6f 3 0 \"%s %.2f \n", x, y, text, number);
+  Done(out, r);
 }
 
-void MojiOutD1(TextOut& out, double x, double y, int n) {
-  Emit(out, "ch %.6f %.6f 3 0 \"%d \n", x, y, n);
+void MojiOutD1(TextOut& out, double x, double y, int n) {  // ...\"%d \n"
+  Record r;
+  PutTextStart(r, x, y);
+  PutInt(r, n);
+  Put(r, " \n");
+  Done(out, r);
 }
 
-void MojiOutD2(TextOut& out, double x, double y, int n, int m) {
-  Emit(out, "ch %.6f %.6f 3 0 \"%d,%d \n", x, y, n, m);
+void MojiOutD2(TextOut& out, double x, double y, int n, int m) {  // ...\"%d,%d \n"
+  Record r;
+  PutTextStart(r, x, y);
+  PutInt(r, n);
+  Put(r, ",");
+  PutInt(r, m);
+  Put(r, " \n");
+  Done(out, r);
 }
 
 void SolidSQ(TextOut& out, double x1, double y1, double x2, double y2, double x3, double y3,
              double x4, double y4, int color) {
+  // "lc10 #%x \n", then "sl" and eight times "%.12f ".
   Emit(out, "lc10 #%x \n", (unsigned)color);
   const double v[] = {x1, y1, x2, y2, x3, y3, x4, y4};
   Record r;
   Put(r, "sl ");
   PutReals(r, v, 8, 12);
   Put(r, "\n");
-  if (!Done(out, r)) {
-    Emit(out, "sl %.12f %.12f %.12f %.12f %.12f %.12f %.12f %.12f \n", x1, y1, x2, y2, x3, y3, x4,
-         y4);
-  }
+  Done(out, r);
 }
 
 double LengSen(double x1, double y1, double x2, double y2) {

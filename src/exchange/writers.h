@@ -28,7 +28,9 @@ size_t FormatFixed(char* buf, double v, int decimals);
 // themselves, and the text is the same on both builds.
 std::string FixedText(double v, int decimals);
 
-// Formats printf-style onto out. Input text must only ever be an argument.
+// Formats printf-style onto out, whatever the length. The C libraries spell
+// a NaN differently, so reals go in as FixedText. Input text must only ever
+// be an argument, never the format.
 void Emit(TextOut& out, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))

@@ -234,6 +234,48 @@ TEST(WritersTest, RecordsAsTheirFormatsPrintThem) {
   }
 }
 
+// Records longer than the writers' buffer, and diagnostics longer than
+// Emit's, come out whole, with the reals spelled as in a short record.
+TEST(WritersTest, LongRecordsComeOutWhole) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string text(5000, 't');
+  const std::string huge = FixedText(1e300, 6);
+  const WriterCase cases[] = {
+      {"MojiOutS, long text", [&](TextOut& o) { MojiOutS(o, -nan, inf, text.c_str()); },
+       nullptr},
+      {"MojiOutSD, long text", [&](TextOut& o) { MojiOutSD(o, 1, 2, -nan, text.c_str()); },
+       nullptr},
+      {"MojiOutSD, huge reals and a long text",
+       [&](TextOut& o) { MojiOutSD(o, 1e300, -inf, 1e300, text.c_str()); }, nullptr},
+      {"Emit, long argument", [&](TextOut& o) { Emit(o, "# %s|%d\n", text.c_str(), 7); }, nullptr},
+  };
+  const std::string expected[] = {
+      "ch -nan inf 3 0 \"" + text + " \n",
+      "ch 1.000000 2.000000 3 0 \"" + text + " -nan \n",
+      "ch " + huge + " -inf 3 0 \"" + text + " " + FixedText(1e300, 2) + " \n",
+      "# " + text + "|7\n",
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+    EXPECT_EQ(Written(cases[i].write), expected[i]) << cases[i].name;
+  }
+}
+
+TEST(WritersTest, UnusedWritersSpellNonFiniteRealsAlike) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const WriterCase cases[] = {
+      {"MojiOutD1", [&](TextOut& o) { MojiOutD1(o, -nan, inf, -7); },
+       "ch -nan inf 3 0 \"-7 \n"},
+      {"MojiOutD2", [&](TextOut& o) { MojiOutD2(o, nan, -inf, 7, -8); },
+       "ch nan -inf 3 0 \"7,-8 \n"},
+      {"SolidSQ", [&](TextOut& o) { SolidSQ(o, -nan, 0, 0, 0, 0, 0, 0, inf, 16); },
+       "lc10 #10 \nsl -nan 0.000000000000 0.000000000000 0.000000000000 0.000000000000 "
+       "0.000000000000 0.000000000000 inf \n"},
+  };
+  for (const WriterCase& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
+}
+
 TEST(WritersTest, LengSen) {
   EXPECT_EQ(LengSen(1, 2, 4, 6), 5.0);
   EXPECT_EQ(LengSen(3, 3, 3, 3), 0.0);
@@ -255,6 +297,7 @@ TEST(WritersTest, NonFiniteRealsAreSpelledAlike) {
   };
   for (const WriterCase& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
   EXPECT_EQ(FixedText(-nan, 2), "-nan");
+  EXPECT_EQ(FixedText(inf, 0), "inf");
   EXPECT_EQ(FixedText(1e20, 2), "100000000000000000000.00");
   EXPECT_EQ(FixedText(-0.125, 2), "-0.12");
 }
