@@ -1,8 +1,6 @@
 // Loading and slicing the benchmark drawing.
 #include "bench_input.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -10,19 +8,18 @@
 
 const char* DrawingFile() { return ELLFOCI_BENCH_DRAWING; }
 
-const std::string& DrawingContent() {
-  static std::string content;
-  if (!content.empty()) return content;
+static std::string content;
+
+bool LoadDrawing() {
+  if (!content.empty()) return true;
   TextIn in;
-  if (!OpenTextIn(in, DrawingFile())) {
-    fprintf(stderr, "Cannot open the benchmark drawing %s\n", DrawingFile());
-    exit(1);
-  }
+  if (!OpenTextIn(in, DrawingFile())) return false;
   char line[kChunkMax + 1];
   while (size_t n = ReadChunk(in, line)) content.append(line, n);
-  CloseTextIn(in);
-  return content;
+  return CloseTextIn(in) && !content.empty();
 }
+
+const std::string& DrawingContent() { return content; }
 
 std::string LinesTagged(const char* tags) {
   std::vector<std::string> wanted;

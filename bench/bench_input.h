@@ -10,8 +10,11 @@
 // The drawing file's name.
 const char* DrawingFile();
 
-// The drawing's content as read (CR LF as plain newlines), loaded once.
-// Ends the process with a message if the file does not open.
+// Loads the drawing's content, once; false if the file does not open or
+// read. The benchmarks' main loads it before any benchmark runs.
+bool LoadDrawing();
+
+// The drawing's content as read (CR LF as plain newlines).
 const std::string& DrawingContent();
 
 // The lines of the drawing whose first characters are one of tags, a
