@@ -19,6 +19,7 @@
       downloads is the file that is tested
 """
 import argparse
+import calendar
 import hashlib
 import os
 import re
@@ -205,12 +206,16 @@ def release(opts):
                                             "JWC_TEMP.TXT")),
                           shipped["examples/JWC_TEMP.svg"])
 
-    # Packing the same files again gives the same bytes.
+    # Packing the same files again, with the date the zip carries, gives the
+    # same bytes.
     with tempfile.TemporaryDirectory(prefix="ellfoci-again-") as again:
+        env = dict(os.environ)
+        if len(dates) == 1:
+            env["SOURCE_DATE_EPOCH"] = str(calendar.timegm(next(iter(dates)) + (0, 0, 0)))
         subprocess.run([sys.executable, make_release.__file__, "--source-dir", opts.source_dir,
                         "--version", opts.version, "--exe", opts.exe, "--preview-exe",
                         opts.preview_exe, "--out-dir", again],
-                       check=True, capture_output=True)
+                       check=True, capture_output=True, env=env)
         checks.expect(read(os.path.join(again, name)) == data,
                       "packing the same files again gives other bytes")
     return checks.done("the release zip " + name)
