@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "annotate/run_state.h"
 #include "driver/exchange_names.h"
@@ -80,5 +85,31 @@ TEST(RunTest, AnEllipseIsAnnotatedInTheExchangeFile) {
             std::string::npos)
       << out;
 }
+
+#ifdef __linux__
+// A work file that fills up during the scan, after the counting copy went
+// through: a file size limit stands for a disk that is full by then.
+TEST(RunTest, WorkFileThatCannotBeWrittenFailsTheRun) {
+  ScratchFolder scratch;
+  WriteFile(kExchangeFile, kEllipse);
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 100;  // the input fits; its fourteen records do not
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  RunState rs;
+  char* argv[] = {const_cast<char*>("ellfoci")};
+  testing::internal::CaptureStderr();
+  int status = RunCommand(rs, 1, argv);
+  std::string err = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "Cannot write file: JWC_TEMP.$$$ \n");
+  EXPECT_EQ(ReadFile(kExchangeFile), kEllipse) << "the drawing is untouched";
+  EXPECT_NE(ReadFile(kWorkFile), "-") << "the work file is kept";
+}
+#endif
 
 }  // namespace
