@@ -138,6 +138,17 @@ TEST(TextStreamTest, WritesLongTextsWhole) {
       {"empty", ""},
       {"newline only", "\n"},
       {"no newline", "abc"},
+      {"one character", "x"},
+      {"one character after a line", "ab\nx"},
+      // Runs around the size of the write buffer, which holds a run and its
+      // CR LF.
+      {"run of 1021", std::string(1021, 'a') + "\nz"},
+      {"run of 1022", std::string(1022, 'b') + "\nz"},
+      {"run of 1023", std::string(1023, 'c') + "\nz"},
+      {"run of 1024", std::string(1024, 'd') + "\nz"},
+      {"run of 1025", std::string(1025, 'e') + "\nz"},
+      {"run of 1026", std::string(1026, 'f') + "\n"},
+      {"short line, then a run filling the buffer", "ab\n" + std::string(1020, 'g') + "\n"},
       {"run longer than any buffer", std::string(5000, 'r') + "\n" + std::string(3000, 's')},
       {"many short lines",
        [] {
