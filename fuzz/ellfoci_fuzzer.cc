@@ -57,13 +57,13 @@ std::vector<std::string> ChunksOf(const std::string& text) {
 
 // Whether a "ci" chunk is an ellipse: as the scanner reads it, up to seven
 // reals from the third character, the sixth the flatness ratio, and a ratio
-// that is missing or exactly -2.0 marks a plain circle.
+// that is missing or exactly kNoRatio marks a plain circle.
 bool IsEllipse(const std::string& chunk) {
   double sink[6];
-  double hp = -2.0;
+  double hp = kNoRatio;
   double* fields[] = {&sink[0], &sink[1], &sink[2], &sink[3], &sink[4], &hp, &sink[5]};
   ReadReals(FieldsFrom(chunk.c_str(), chunk.size(), 3), fields, 7);
-  return hp != -2.0;
+  return hp != kNoRatio;
 }
 
 // A reader of the output line by line.

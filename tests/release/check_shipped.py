@@ -36,6 +36,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "packaging"))
 import make_release  # noqa: E402
 import run_binary  # noqa: E402
 
+read = make_release.read
+
 ENTRIES = [
     "ellfoci.exe",
     "ellfoci-preview.exe",
@@ -64,11 +66,6 @@ class Checks:
         if not self.failures:
             print("ok:", title)
         return 1 if self.failures else 0
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def first_difference(a, b):
