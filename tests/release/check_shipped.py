@@ -23,7 +23,6 @@ import calendar
 import hashlib
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
