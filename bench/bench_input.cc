@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "driver/file_system.h"
 #include "exchange/text_stream.h"
 
 const char* DrawingFile() { return ELLFOCI_BENCH_DRAWING; }
@@ -13,7 +14,7 @@ static std::string content;
 bool LoadDrawing() {
   if (!content.empty()) return true;
   TextReader in;
-  if (!OpenFile(in, DrawingFile())) return false;
+  if (!OpenFile(*SystemFileSystem(), DrawingFile(), in)) return false;
   char line[kChunkMax + 1];
   while (size_t n = ReadChunk(in, line)) content.append(line, n);
   return Close(in) && !content.empty();

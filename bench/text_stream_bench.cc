@@ -9,6 +9,7 @@
 
 #include "bench_input.h"
 #include "driver/file_copy.h"
+#include "driver/file_system.h"
 #include "exchange/text_stream.h"
 
 namespace {
@@ -21,7 +22,7 @@ void BM_ReadChunkFile(benchmark::State& state) {
   char line[kChunkMax + 1];
   long chunks = 0;
   for (auto _ : state) {
-    OpenFile(in, DrawingFile());
+    OpenFile(*SystemFileSystem(), DrawingFile(), in);
     chunks = 0;
     while (ReadChunk(in, line) != 0) chunks++;
     Close(in);
@@ -49,7 +50,7 @@ void BM_WriteTextFile(benchmark::State& state) {
   std::string name = ScratchFile();
   for (auto _ : state) {
     TextWriter out;
-    OpenFile(out, name.c_str());
+    OpenFile(*SystemFileSystem(), name.c_str(), out);
     for (size_t start = 0, end; start < content.size(); start = end) {
       end = content.find('\n', start);
       end = end == std::string::npos ? content.size() : end + 1;
@@ -67,7 +68,8 @@ void BM_Tcopy(benchmark::State& state) {
   std::string name = ScratchFile();
   for (auto _ : state) {
     unsigned lines = 0;
-    benchmark::DoNotOptimize(Tcopy(DrawingFile(), name.c_str(), kAllLines, &lines));
+    benchmark::DoNotOptimize(
+        Tcopy(*SystemFileSystem(), DrawingFile(), name.c_str(), kAllLines, &lines));
     benchmark::DoNotOptimize(lines);
   }
   remove(name.c_str());

@@ -6,6 +6,8 @@
 #ifndef ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
 #define ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
 
+#include "driver/file_system.h"
+
 constexpr const char* kExchangeFile = "JWC_TEMP.TXT";
 constexpr const char* kExchangeFileLower = "jwc_temp.txt";
 constexpr const char* kWorkFile = "JWC_TEMP.$$$";
@@ -14,18 +16,6 @@ constexpr const char* kWorkFile = "JWC_TEMP.$$$";
 constexpr const char* kTransient1 = "JWC_x2x2.$$";
 constexpr const char* kTransient2 = "JWC_x2x2.$$$";
 
-// Renames from to to unless a file (or link, or folder) already stands
-// under to, in one step: a file that appears under to while the rename is
-// made is never replaced. A to that is from itself under a second name (a
-// case-insensitive file system's other spelling, or a hard link) is no
-// other file, and the rename goes ahead. Returns whether it renamed.
-bool RenameNoReplace(const char* from, const char* to);
-
-// The rename as a link to the new name and an unlink of the old one, which
-// fails instead of replacing: RenameNoReplace's way where the file system
-// has no rename that refuses to replace. Not for folders.
-bool RenameByLink(const char* from, const char* to);
-
 // Moves "jwc_temp.txt", if there is one, to "JWC_TEMP.TXT"; a file whose
 // name is stored as "JWC_TEMP.TXT" (found under the lower-case name where
 // names ignore case) is not moved at all. No file is ever replaced: when
@@ -33,6 +23,6 @@ bool RenameByLink(const char* from, const char* to);
 // name and the upper-case one is the exchange file. A folder (or a link to
 // one, or a link to nothing) under the lower-case name is not an exchange
 // file and is left where it is.
-void NormaliseExchangeName();
+void NormaliseExchangeName(FileSystem& fs);
 
 #endif  // ELLFOCI_DRIVER_EXCHANGE_NAMES_H_

@@ -2,19 +2,14 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <direct.h>
-#else
-#include <sys/stat.h>
-#endif
-
+#include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -38,38 +33,43 @@ std::vector<std::string> Files() {
 
 TEST(ExchangeNamesTest, LowerCaseNameMovesToUpperCase) {
   ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile(kExchangeFileLower, "lower");
-  NormaliseExchangeName();
+  NormaliseExchangeName(*fs);
   EXPECT_EQ(Files(), Expect("lower", "-", "-", "-"));
 }
 
 TEST(ExchangeNamesTest, UpperCaseNameStays) {
   ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile(kExchangeFile, "upper");
-  NormaliseExchangeName();
+  NormaliseExchangeName(*fs);
   EXPECT_EQ(Files(), Expect("upper", "-", "-", "-"));
 }
 
-#ifndef _WIN32  // names that differ only in case are one file there
-TEST(ExchangeNamesTest, BothNamesKeepTheirContent) {
-  ScratchFolder scratch;
-  WriteFile(kExchangeFile, "upper");
-  WriteFile(kExchangeFileLower, "lower");
-  NormaliseExchangeName();
-  EXPECT_EQ(Files(), Expect("upper", "lower", "-", "-"));
-}
-#endif
-
 TEST(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
   ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile(kExchangeFileLower, "lower");
   WriteFile(kTransient2, "left over");
-  NormaliseExchangeName();
+  NormaliseExchangeName(*fs);
   EXPECT_EQ(Files(), Expect("-", "lower", "-", "left over"));
   remove(kTransient2);
   WriteFile(kTransient1, "left over");
-  NormaliseExchangeName();
+  NormaliseExchangeName(*fs);
   EXPECT_EQ(Files(), Expect("-", "lower", "left over", "-"));
+}
+
+// A rename refused at any step leaves the file under the name it came with.
+TEST(ExchangeNamesTest, RefusedRenameGoesBackToTheLowerCaseName) {
+  const char* steps[] = {kExchangeFileLower, kTransient1, kTransient2};
+  for (const char* from : steps) {
+    ScratchFolder scratch;
+    WriteFile(kExchangeFileLower, "lower");
+    FaultFileSystem fs({{Op::kRenameNoReplace, from}});
+    NormaliseExchangeName(fs);
+    EXPECT_EQ(Files(), Expect("-", "lower", "-", "-")) << "refused from " << from;
+  }
 }
 
 // The names in the current folder, sorted: unlike opening a name, this tells
@@ -88,59 +88,10 @@ std::vector<std::string> Names() {
 
 TEST(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
   ScratchFolder scratch;
-#ifdef _WIN32
-  ASSERT_EQ(_mkdir(kExchangeFileLower), 0);
-#else
-  ASSERT_EQ(mkdir(kExchangeFileLower, 0755), 0);
-#endif
-  NormaliseExchangeName();
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ASSERT_TRUE(MakeFolder(kExchangeFileLower));
+  NormaliseExchangeName(*fs);
   EXPECT_EQ(Names(), std::vector<std::string>({kExchangeFileLower}));
 }
-
-TEST(ExchangeNamesTest, RenamesNeverReplace) {
-  struct Way {
-    const char* name;
-    bool (*rename)(const char*, const char*);
-  } ways[] = {{"RenameNoReplace", RenameNoReplace},
-#ifndef _WIN32
-              {"RenameByLink", RenameByLink}
-#endif
-  };
-  for (const Way& way : ways) {
-    ScratchFolder scratch;
-    WriteFile("a", "a");
-    WriteFile("b", "b");
-    EXPECT_FALSE(way.rename("a", "b")) << way.name << ": onto another file";
-    EXPECT_EQ(ReadFile("a"), "a") << way.name;
-    EXPECT_EQ(ReadFile("b"), "b") << way.name;
-#ifdef _WIN32
-    ASSERT_EQ(_mkdir("folder"), 0);
-#else
-    ASSERT_EQ(mkdir("folder", 0755), 0);
-#endif
-    EXPECT_FALSE(way.rename("a", "folder")) << way.name << ": onto a folder";
-    EXPECT_EQ(ReadFile("a"), "a") << way.name;
-    EXPECT_TRUE(way.rename("a", "c")) << way.name << ": onto a free name";
-    EXPECT_EQ(ReadFile("a"), "-") << way.name;
-    EXPECT_EQ(ReadFile("c"), "a") << way.name;
-    EXPECT_FALSE(way.rename("missing", "d")) << way.name << ": nothing to rename";
-    EXPECT_EQ(ReadFile("d"), "-") << way.name;
-  }
-}
-
-#ifndef _WIN32
-// A hard link stands for a case-insensitive file system's second spelling
-// of one file: a rename onto it is a rename of the file onto its own name.
-TEST(ExchangeNamesTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
-  ScratchFolder scratch;
-  WriteFile("a", "a");
-  ASSERT_EQ(link("a", "second"), 0);
-  WriteFile("other", "other");
-  EXPECT_TRUE(RenameNoReplace("a", "second"));
-  EXPECT_EQ(ReadFile("second"), "a");
-  EXPECT_FALSE(RenameNoReplace("second", "other"));
-  EXPECT_EQ(ReadFile("other"), "other");
-}
-#endif
 
 }  // namespace

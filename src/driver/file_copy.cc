@@ -1,15 +1,7 @@
 // The file copier.
 #include "driver/file_copy.h"
 
-#include "driver/same_file.h"
-#include "exchange/text_stream.h"
-
-Outcome Tcopy(const char* from, const char* to, unsigned max_lines, unsigned* lines) {
-  TextReader in;
-  if (!OpenFile(in, from)) return Failure(-1, "open", from);
-  // A `to` that leads to `from` would be emptied by opening it for writing.
-  TextWriter out;
-  if (SameFile(from, to, Links::kFollow) || !OpenFile(out, to)) return Failure(-1, "open", to);
+unsigned CopyLines(TextReader& in, TextWriter& out, unsigned max_lines) {
   char line[kChunkMax + 1];
   unsigned count = 0;
   while (max_lines == kAllLines || count < max_lines) {
@@ -18,6 +10,19 @@ Outcome Tcopy(const char* from, const char* to, unsigned max_lines, unsigned* li
     count++;
     WriteText(out, line, len);
   }
+  return count;
+}
+
+Outcome Tcopy(FileSystem& fs, const char* from, const char* to, unsigned max_lines,
+              unsigned* lines) {
+  TextReader in;
+  if (!OpenFile(fs, from, in)) return Failure(-1, "open", from);
+  // A `to` that leads to `from` would be emptied by opening it for writing.
+  TextWriter out;
+  if (fs.SameFile(from, to, Links::kFollow) || !OpenFile(fs, to, out)) {
+    return Failure(-1, "open", to);
+  }
+  unsigned count = CopyLines(in, out, max_lines);
   bool write_ok = Close(out);
   bool read_ok = Close(in);
   if (!write_ok) return Failure(-1, "write", to);

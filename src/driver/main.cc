@@ -2,12 +2,15 @@
 //
 // The one place the process ends: the run's exit status is main's.
 #include <cstdio>
+#include <memory>
 
+#include "driver/file_system.h"
 #include "driver/run.h"
 #include "exchange/text_stream.h"
 
 int main(int argc, char** argv) {
   TextWriter out = ConsoleWriter(stdout);
   TextWriter err = ConsoleWriter(stderr);
-  return RunAndReport(argc, argv, Console{out, err});
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  return RunAndReport(argc, argv, *fs, Console{out, err});
 }

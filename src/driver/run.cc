@@ -12,7 +12,7 @@
 #include "driver/options.h"
 #include "driver/outcome.h"
 #include "driver/run_guard.h"
-#include "exchange/writers.h"
+#include "exchange/text_stream.h"
 
 // "he" is a notice line, in Shift_JIS as the host reads it: too many
 // elements, and the limit.
@@ -22,22 +22,22 @@ static const char kOverLimitNotice[] =
 // The run's steps in order, up to the first that fails; prints nothing of a
 // failure, which it returns. Every stream a step opens is closed before it
 // returns.
-static Outcome RunSteps(int argc, char** argv, Console console) {
+static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) {
   const Settings settings = ReadOptions(argc, argv, console.out, console.err);
   if (settings.isTest == 2) Emit(console.out, "#### debug #### \n");
   // Held until the run returns, after the copy-back. A second run in the
   // folder is refused as the work file it cannot have.
-  RunGuard guard;
-  if (!TakeRunGuard(guard)) return Failure(-1, "open", kWorkFile);
-  NormaliseExchangeName();
+  RunGuard guard(fs);
+  if (!guard.Take()) return Failure(-1, "open", kWorkFile);
+  NormaliseExchangeName(fs);
 
   // The counting copy stops one line past the limit: enough to tell an
   // over-long file.
   unsigned jd_xmax = 0;
-  Outcome counted = Tcopy(kExchangeFile, kWorkFile, kLineLimit + 1, &jd_xmax);
+  Outcome counted = Tcopy(fs, kExchangeFile, kWorkFile, kLineLimit + 1, &jd_xmax);
   if (counted.status != 0) return counted;
   TextWriter fpw;
-  if (!OpenFile(fpw, kWorkFile)) return Failure(1, "open", kWorkFile);
+  if (!OpenFile(fs, kWorkFile, fpw)) return Failure(1, "open", kWorkFile);
   if (jd_xmax > kLineLimit) {
     // The notice is the whole work file; the exchange file stays as it was.
     Emit(fpw, kOverLimitNotice, kLineLimit);
@@ -45,26 +45,23 @@ static Outcome RunSteps(int argc, char** argv, Console console) {
     return Failure(1, nullptr, nullptr);
   }
   TextReader fp;
-  if (!OpenFile(fp, kExchangeFile)) return Failure(1, "open", kExchangeFile);
+  if (!OpenFile(fs, kExchangeFile, fp)) return Failure(1, "open", kExchangeFile);
 
   Scan scan;
   WriteRunOutput(scan, settings, fp, fpw, console.out, jd_xmax);
 
   bool read_ok = Close(fp);
-  bool write_ok = Close(fpw);
+  bool write_ok = Flush(fpw);
   if (!read_ok) return Failure(1, "read", kExchangeFile);
   if (!write_ok) return Failure(1, "write", kWorkFile);
-
-  if (settings.isTest == 0) {
-    // A failed copy-back keeps the work file, so the output survives.
-    Outcome back = ReplaceExchangeFile(kWorkFile, kExchangeFile);
-    if (back.status != 0) return back;
-  }
+  // A failed copy-back keeps the work file, so the output survives.
+  if (settings.isTest == 0) return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile);
+  if (!Close(fpw)) return Failure(1, "write", kWorkFile);
   return Outcome{};
 }
 
-int RunAndReport(int argc, char** argv, Console console) {
-  Outcome outcome = RunSteps(argc, argv, console);
+int RunAndReport(int argc, char** argv, FileSystem& fs, Console console) {
+  Outcome outcome = RunSteps(argc, argv, fs, console);
   if (outcome.verb != nullptr)
     Emit(console.err, "Cannot %s file: %s \n", outcome.verb, outcome.file);
   return outcome.status;

@@ -12,6 +12,7 @@
 #ifndef ELLFOCI_DRIVER_RUN_H_
 #define ELLFOCI_DRIVER_RUN_H_
 
+#include "driver/file_system.h"
 #include "exchange/text_stream.h"
 
 // Where a run shows what it has to say: its reports (levels 2 and 3) and its
@@ -21,7 +22,8 @@ struct Console {
   TextWriter& err;
 };
 
-// Runs the command in the current folder, reports a failure on the file it
+// Runs the command in the current folder, every file operation through fs,
+// reports a failure on the file it
 // names onto console.err, once, as "Cannot <open|read|write> file: NAME ",
 // and returns the exit status: 0 when done, 1 when a step of the run failed,
 // -1 when the file copier or the copy-back failed or another run works in
@@ -29,6 +31,6 @@ struct Console {
 // failure touches the exchange file; a copy-back that does not finish keeps
 // the work file, and the exchange file is never left with part of the
 // output where the system can replace it in one step.
-int RunAndReport(int argc, char** argv, Console console);
+int RunAndReport(int argc, char** argv, FileSystem& fs, Console console);
 
 #endif  // ELLFOCI_DRIVER_RUN_H_

@@ -11,24 +11,29 @@
 #ifndef ELLFOCI_DRIVER_RUN_GUARD_H_
 #define ELLFOCI_DRIVER_RUN_GUARD_H_
 
-// Held while it lives: the guard goes when it is destroyed.
-struct RunGuard {
-#ifdef _WIN32
-  void* mutex = nullptr;  // a named mutex for the folder's full path
-#else
-  int folder = -1;  // the folder, open and locked with flock
-#endif
-  RunGuard() = default;
+#include "driver/file_system.h"
+
+// The current folder's guard, held from a successful Take until it is
+// destroyed.
+class RunGuard {
+ public:
+  explicit RunGuard(FileSystem& fs) : fs_(fs) {}
+  ~RunGuard() {
+    if (held_) fs_.ReleaseFolderGuard();
+  }
   RunGuard(const RunGuard&) = delete;
   RunGuard& operator=(const RunGuard&) = delete;
-  ~RunGuard();
-};
 
-// Takes the current folder's guard into `guard`, which must not hold one.
-// Returns false, at once and touching no file, when another run (of this
-// process or another) holds it. Where the system has no such guard for the
-// folder (a folder the user may list but not open, a file system without
-// locks) the run goes ahead unguarded: true, with nothing held.
-bool TakeRunGuard(RunGuard& guard);
+  // Takes the guard. Returns false, at once and touching no file, when
+  // another run (of this process or another) holds it. Where the system has
+  // no such guard for the folder (a folder the user may list but not open, a
+  // file system without locks) the run goes ahead unguarded: true, with
+  // nothing held.
+  bool Take();
+
+ private:
+  FileSystem& fs_;
+  bool held_ = false;
+};
 
 #endif  // ELLFOCI_DRIVER_RUN_GUARD_H_

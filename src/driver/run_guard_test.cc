@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
+
 #ifdef _WIN32
 #include <direct.h>  // chdir
 #endif
 
+#include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -15,32 +18,27 @@ TEST(RunGuardTest, OneRunAtATimeInAFolder) {
   ScratchFolder scratch;
   ASSERT_TRUE(MakeFolder("other"));
   {
-    RunGuard first;
-    ASSERT_TRUE(TakeRunGuard(first));
-    RunGuard second;
-    EXPECT_FALSE(TakeRunGuard(second)) << "while the first run holds it";
+    std::unique_ptr<FileSystem> first_process = SystemFileSystem();
+    RunGuard first(*first_process);
+    ASSERT_TRUE(first.Take());
+    // A second run is another process with a file system of its own.
+    std::unique_ptr<FileSystem> second_process = SystemFileSystem();
+    RunGuard second(*second_process);
+    EXPECT_FALSE(second.Take()) << "while the first run holds it";
     ASSERT_EQ(chdir("other"), 0);
-    RunGuard elsewhere;
-    EXPECT_TRUE(TakeRunGuard(elsewhere)) << "another folder has a guard of its own";
+    EXPECT_TRUE(second.Take()) << "another folder has a guard of its own";
     ASSERT_EQ(chdir(".."), 0);
   }
-  RunGuard after;
-  EXPECT_TRUE(TakeRunGuard(after)) << "once the first run is over";
+  std::unique_ptr<FileSystem> later_process = SystemFileSystem();
+  RunGuard after(*later_process);
+  EXPECT_TRUE(after.Take()) << "once the first run is over";
 }
 
-#ifdef _WIN32
-// Windows takes both spellings for one folder, and so does the guard.
-TEST(RunGuardTest, FolderSpelledInOtherCaseIsTheSameFolder) {
-  ScratchFolder scratch;
-  ASSERT_TRUE(MakeFolder("sub"));
-  ASSERT_EQ(chdir("sub"), 0);
-  RunGuard first;
-  ASSERT_TRUE(TakeRunGuard(first));
-  ASSERT_EQ(chdir("../SUB"), 0);
-  RunGuard second;
-  EXPECT_FALSE(TakeRunGuard(second));
-  ASSERT_EQ(chdir(".."), 0);
+TEST(RunGuardTest, GuardThatTheSystemCannotGiveLetsTheRunGoUnguarded) {
+  FaultFileSystem held({{Op::kGuardHeld, ""}});
+  EXPECT_FALSE(RunGuard(held).Take());
+  FaultFileSystem unavailable({{Op::kGuardUnavailable, ""}});
+  EXPECT_TRUE(RunGuard(unavailable).Take());
 }
-#endif
 
 }  // namespace

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#endif
 
 #include "driver/exchange_names.h"
 #include "exchange/text_stream.h"
@@ -34,7 +30,8 @@ Shown RunIn(std::vector<const char*> args) {
   Shown shown;
   TextWriter out = MemoryWriter(&shown.out);
   TextWriter err = MemoryWriter(&shown.err);
-  shown.status = RunAndReport((int)argv.size(), argv.data(), Console{out, err});
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  shown.status = RunAndReport((int)argv.size(), argv.data(), *fs, Console{out, err});
   return shown;
 }
 
@@ -123,27 +120,5 @@ TEST(RunTest, AnEllipseIsAnnotatedInTheExchangeFile) {
   EXPECT_EQ(out.substr(0, 12), "lc3 \r\npn3 \r\n");
   EXPECT_NE(out.find("\"  L1 + L2 = 100.00 \r\n" + kRestoreInFile), std::string::npos) << out;
 }
-
-#ifdef __linux__
-// A work file that fills up during the scan, after the counting copy went
-// through: a file size limit stands for a disk that is full by then.
-TEST(RunTest, WorkFileThatCannotBeWrittenFailsTheRun) {
-  ScratchFolder scratch;
-  WriteFile(kExchangeFile, kEllipse);
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 100;  // the input fits; its fourteen records do not
-  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Shown shown = RunIn({});
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(shown.status, 1);
-  EXPECT_EQ(shown.err, "Cannot write file: JWC_TEMP.$$$ \n");
-  EXPECT_EQ(ReadFile(kExchangeFile), kEllipse) << "the drawing is untouched";
-  EXPECT_NE(ReadFile(kWorkFile), "-") << "the work file is kept";
-}
-#endif
 
 }  // namespace

@@ -1,196 +1,212 @@
-// Line-end translation and chunked reading for exchange files; streams that
-// close themselves.
+// Line-end translation and chunked reading for exchange files; handles over
+// memory and C streams.
 #include "exchange/text_stream.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
-TextReader::~TextReader() { Close(*this); }
+namespace {
 
-TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
-
-TextReader& TextReader::operator=(TextReader&& other) noexcept {
-  if (this != &other) {
-    Close(*this);
-    // The moved-from reader holds nothing and reads nothing.
-    file = std::exchange(other.file, nullptr);
-    buf = std::exchange(other.buf, nullptr);
-    mem = std::exchange(other.mem, nullptr);
-    mem_len = std::exchange(other.mem_len, 0);
-    pos = std::exchange(other.pos, 0);
-    len = std::exchange(other.len, 0);
-    error = other.error;
+// Hands out data[0, len) as if it were a file's content.
+class MemoryInput : public FileHandle {
+ public:
+  MemoryInput(const char* data, size_t len) : data_(data), len_(len) {}
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    size_t n = len_ - pos_ < capacity ? len_ - pos_ : capacity;
+    memcpy(buf, data_ + pos_, n);
+    pos_ += n;
+    *got = n;
+    return true;
   }
-  return *this;
+  bool Write(const char*, size_t) override { return false; }
+  bool Flush() override { return true; }
+  bool Sync() override { return true; }
+  bool Close() override { return true; }
+
+ private:
+  const char* data_;
+  size_t len_;
+  size_t pos_ = 0;
+};
+
+// Appends what is written to a string.
+class MemoryOutput : public FileHandle {
+ public:
+  explicit MemoryOutput(std::string* mem) : mem_(mem) {}
+  bool Read(char*, size_t, size_t* got) override {
+    *got = 0;
+    return false;
+  }
+  bool Write(const char* bytes, size_t n) override {
+    mem_->append(bytes, n);
+    return true;
+  }
+  bool Flush() override { return true; }
+  bool Sync() override { return true; }
+  bool Close() override { return true; }
+
+ private:
+  std::string* mem_;
+};
+
+class StdioFile : public FileHandle {
+ public:
+  StdioFile(FILE* f, Owning owning, bool (*sync)(FILE*)) : f_(f), owning_(owning), sync_(sync) {}
+  ~StdioFile() override {
+    if (f_ != nullptr) Close();
+  }
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    *got = fread(buf, 1, capacity, f_);
+    if (*got == 0 && ferror(f_)) return false;
+    return true;
+  }
+  bool Write(const char* bytes, size_t n) override { return fwrite(bytes, 1, n, f_) == n; }
+  bool Flush() override { return fflush(f_) == 0 && !ferror(f_); }
+  bool Sync() override { return Flush() && (sync_ == nullptr || sync_(f_)); }
+  bool Close() override {
+    bool ok = fflush(f_) == 0 && !ferror(f_);
+    if (owning_ == Owning::kCloses && fclose(f_) != 0) ok = false;
+    f_ = nullptr;
+    return ok;
+  }
+
+ private:
+  FILE* f_;
+  Owning owning_;
+  bool (*sync_)(FILE*);
+};
+
+}  // namespace
+
+std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, bool (*sync)(FILE*)) {
+  if (f == nullptr) return nullptr;
+  return std::make_unique<StdioFile>(f, owning, sync);
 }
 
-bool OpenFile(TextReader& in, const char* name) {
-  in = TextReader{};
-  FILE* f = fopen(name, "rb");
-  if (f == nullptr) return false;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    fclose(f);
-    return false;
-  }
-  in.buf = (char*)malloc(kReadBufferSize);
-  if (in.buf == nullptr) {
-    fclose(f);
-    return false;
-  }
-  in.file = f;
-  return true;
+TextReader::TextReader(std::unique_ptr<FileHandle> source, bool crlf)
+    : source_(std::move(source)), crlf_(crlf) {
+  if (source_ != nullptr) buf_.resize(kReadBufferSize);
+}
+
+TextReader FileReader(std::unique_ptr<FileHandle> file) {
+  return TextReader(std::move(file), true);
 }
 
 TextReader MemoryReader(const char* data, size_t len) {
-  TextReader in;
-  in.mem = data;
-  in.mem_len = len;
-  return in;
+  return TextReader(std::make_unique<MemoryInput>(data, len), false);
 }
 
 bool Close(TextReader& in) {
-  if (in.file != nullptr) {
-    if (ferror(in.file)) in.error = true;
-    fclose(in.file);
-    in.file = nullptr;
+  if (in.source_ != nullptr) {
+    if (!in.source_->Close()) in.error_ = true;
+    in.source_.reset();
   }
-  free(in.buf);
-  in.buf = nullptr;
-  // A closed reader reads nothing more, whatever it read from.
-  in.mem = nullptr;
-  in.mem_len = in.pos = in.len = 0;
-  return !in.error;
+  // A closed reader reads nothing more, whatever it held.
+  in.pos_ = in.len_ = 0;
+  return !in.error_;
 }
 
-TextWriter::~TextWriter() { Close(*this); }
+TextWriter::TextWriter(std::unique_ptr<FileHandle> sink, bool crlf)
+    : sink_(std::move(sink)), crlf_(crlf) {}
 
-TextWriter::TextWriter(TextWriter&& other) noexcept { *this = std::move(other); }
-
-TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
-  if (this != &other) {
-    Close(*this);
-    // The moved-from writer holds nothing and writes nowhere.
-    file = std::exchange(other.file, nullptr);
-    owns_file = std::exchange(other.owns_file, false);
-    mem = std::exchange(other.mem, nullptr);
-    crlf = other.crlf;
-    error = other.error;
-  }
-  return *this;
-}
-
-bool OpenFile(TextWriter& out, const char* name) {
-  out = TextWriter{};
-  out.file = fopen(name, "wb");
-  out.crlf = true;
-  out.owns_file = out.file != nullptr;
-  return out.file != nullptr;
+TextWriter FileWriter(std::unique_ptr<FileHandle> file) {
+  return TextWriter(std::move(file), true);
 }
 
 TextWriter MemoryWriter(std::string* mem) {
-  TextWriter out;
-  out.mem = mem;
-  return out;
+  return TextWriter(std::make_unique<MemoryOutput>(mem), false);
 }
 
 TextWriter ConsoleWriter(FILE* stream) {
-  TextWriter out;
-  out.file = stream;
-  return out;
+  return TextWriter(StdioHandle(stream, Owning::kLeavesOpen), false);
+}
+
+bool Flush(TextWriter& out) {
+  if (out.sink_ != nullptr && !out.sink_->Flush()) out.error_ = true;
+  return !out.error_;
+}
+
+bool SyncToDisk(TextWriter& out) {
+  if (out.sink_ != nullptr && !out.sink_->Sync()) out.error_ = true;
+  return !out.error_;
 }
 
 bool Close(TextWriter& out) {
-  if (out.file != nullptr) {
-    if (fflush(out.file) != 0 || ferror(out.file)) out.error = true;
-    if (out.owns_file && fclose(out.file) != 0) out.error = true;
-    out.file = nullptr;
-    out.owns_file = false;
+  if (out.sink_ != nullptr) {
+    if (!out.sink_->Close()) out.error_ = true;
+    out.sink_.reset();
   }
-  out.mem = nullptr;
-  return !out.error;
+  return !out.error_;
 }
 
-// Makes sure the buffer holds a byte unless the file is at its end or a
+// Makes sure the buffer holds a byte unless the input is at its end or a
 // read failed; returns whether it does.
-static bool Fill(TextReader& in) {
-  if (in.pos < in.len) return true;
-  if (in.error) return false;
-  in.len = fread(in.buf, 1, kReadBufferSize, in.file);
-  in.pos = 0;
-  if (in.len == 0 && ferror(in.file)) in.error = true;
-  return in.len > 0;
+bool TextReader::Fill() {
+  // A moved-from reader has no source, and its counts say nothing.
+  if (source_ == nullptr) return false;
+  if (pos_ < len_) return true;
+  if (error_) return false;
+  pos_ = 0;
+  if (!source_->Read(buf_.data(), buf_.size(), &len_)) {
+    len_ = 0;
+    error_ = true;
+  }
+  return len_ > 0;
 }
 
 size_t ReadChunk(TextReader& in, char* line) {
   size_t n = 0;
   // Takes whole runs of bytes up to the next newline, across buffer fills.
-  while (n < kChunkMax) {
-    const char* data;
-    size_t avail;
-    if (in.file == nullptr) {
-      data = in.mem + in.pos;
-      avail = in.mem_len - in.pos;
-    } else {
-      if (!Fill(in)) break;
-      data = in.buf + in.pos;
-      avail = in.len - in.pos;
-    }
-    if (avail == 0) break;
+  while (n < kChunkMax && in.Fill()) {
+    const char* data = in.buf_.data() + in.pos_;
+    size_t avail = in.len_ - in.pos_;
     if (avail > kChunkMax - n) avail = kChunkMax - n;
     const char* nl = (const char*)memchr(data, '\n', avail);
     size_t take = nl != nullptr ? (size_t)(nl - data) + 1 : avail;
     memcpy(line + n, data, take);
     n += take;
-    in.pos += take;
+    in.pos_ += take;
     if (nl != nullptr) break;
   }
   // Files carry CR LF; a memory stream already holds plain newlines. A CR
   // LF counts as one character, so a CR that fills the chunk takes the LF
   // after it along.
-  if (in.file != nullptr && n > 0) {
+  if (in.crlf_ && n > 0) {
     if (line[n - 1] == '\n' && n >= 2 && line[n - 2] == '\r') {
       line[n - 2] = '\n';
       n--;
-    } else if (line[n - 1] == '\r' && Fill(in) && in.buf[in.pos] == '\n') {
+    } else if (line[n - 1] == '\r' && in.Fill() && in.buf_[in.pos_] == '\n') {
       line[n - 1] = '\n';
-      in.pos++;
+      in.pos_++;
     }
   }
-  if (in.error) n = 0;
+  if (in.error_) n = 0;
   line[n] = '\0';
   return n;
 }
 
-// Writes n bytes of the file's line-end form.
-static void Put(TextWriter& out, const char* bytes, size_t n) {
-  if (n > 0 && fwrite(bytes, 1, n, out.file) != n) out.error = true;
+// Writes n bytes as they are.
+void TextWriter::Put(const char* bytes, size_t n) {
+  if (n > 0 && sink_ != nullptr && !sink_->Write(bytes, n)) error_ = true;
 }
 
 void WriteText(TextWriter& out, const char* text, size_t len) {
-  if (out.file == nullptr) {
-    if (out.mem != nullptr) out.mem->append(text, len);
+  if (!out.crlf_) {
+    out.Put(text, len);
     return;
   }
-  if (!out.crlf) {
-    Put(out, text, len);
-    return;
-  }
-  // Put together in a buffer first: a record then costs one fwrite.
+  // Put together in a buffer first: a record then costs one write.
   char buf[1024];
   size_t n = 0;
   while (len > 0) {
     const char* nl = (const char*)memchr(text, '\n', len);
     size_t run = nl != nullptr ? (size_t)(nl - text) : len;
     if (n + run + 2 > sizeof buf) {
-      Put(out, buf, n);
+      out.Put(buf, n);
       n = 0;
     }
     if (run + 2 > sizeof buf) {
-      Put(out, text, run);
+      out.Put(text, run);
     } else {
       memcpy(buf + n, text, run);
       n += run;
@@ -201,5 +217,27 @@ void WriteText(TextWriter& out, const char* text, size_t len) {
     text += run + 1;
     len -= run + 1;
   }
-  Put(out, buf, n);
+  out.Put(buf, n);
+}
+
+void Emit(TextWriter& out, const char* format, ...) {
+  char buf[1024];
+  va_list args;
+  va_start(args, format);
+  int n = vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  if (n < 0) {
+    out.error_ = true;
+    return;
+  }
+  if ((size_t)n < sizeof buf) {
+    WriteText(out, buf, (size_t)n);
+    return;
+  }
+  // A long text argument: formatted again into a buffer of its size.
+  std::string big((size_t)n + 1, '\0');
+  va_start(args, format);
+  vsnprintf(&big[0], big.size(), format, args);
+  va_end(args);
+  WriteText(out, big.data(), (size_t)n);
 }

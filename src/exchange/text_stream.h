@@ -10,81 +10,103 @@
 // console stream writes its bytes through the C library's standard output or
 // error as they are, so the console shows what a printf would.
 //
-// A stream owns what it opened: it closes its file and frees its buffer when
-// it goes out of scope, and it moves but does not copy. Close reports
-// whether every read or write went through, for the callers that must say.
+// A stream reads from or writes to a FileHandle (file_handle.h), chosen when
+// the stream is made. It owns the handle: it closes it when it goes out of
+// scope, and it moves but does not copy. Close reports whether every read or
+// write went through, for the callers that must say.
 //
 // Layer: exchange, the exchange file's format; includes nothing outside it.
 #ifndef ELLFOCI_EXCHANGE_TEXT_STREAM_H_
 #define ELLFOCI_EXCHANGE_TEXT_STREAM_H_
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "exchange/file_handle.h"
 
 // The reading limit of a line: a chunk holds at most this many characters,
 // its newline included; a longer line is read as several chunks.
 constexpr size_t kChunkMax = 254;
 
-// The size of a file reader's buffer, in bytes.
+// The size of a reader's buffer, in bytes.
 constexpr size_t kReadBufferSize = 1 << 16;
 
-// An input stream: a file read through a buffer of its own, or memory.
-struct TextReader {
+// An input stream. A default-made or moved-from reader reads nothing.
+class TextReader {
+ public:
   TextReader() = default;
-  ~TextReader();
-  TextReader(TextReader&& other) noexcept;
-  TextReader& operator=(TextReader&& other) noexcept;
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
 
-  FILE* file = nullptr;       // read through buf when set
-  char* buf = nullptr;        // kReadBufferSize bytes while file is open
-  const char* mem = nullptr;  // otherwise read from mem[0, mem_len)
-  size_t mem_len = 0;
-  size_t pos = 0;      // next byte of buf (file) or of mem
-  size_t len = 0;      // bytes held in buf
-  bool error = false;  // a read of the file failed
+ private:
+  TextReader(std::unique_ptr<FileHandle> source, bool crlf);
+
+  friend TextReader FileReader(std::unique_ptr<FileHandle> file);
+  friend TextReader MemoryReader(const char* data, size_t len);
+  friend bool Close(TextReader& in);
+  friend size_t ReadChunk(TextReader& in, char* line);
+  bool Fill();
+
+  std::unique_ptr<FileHandle> source_;
+  bool crlf_ = false;      // CR LF reads as one newline (a file)
+  std::vector<char> buf_;  // what was read from source_ and not yet taken
+  size_t pos_ = 0;         // next byte of buf_
+  size_t len_ = 0;         // bytes held in buf_
+  bool error_ = false;     // a read failed
 };
 
-// An output stream: a file written with CR LF line ends, memory, or a
-// console stream.
-struct TextWriter {
+// An output stream. A default-made or moved-from writer writes nowhere.
+class TextWriter {
+ public:
   TextWriter() = default;
-  ~TextWriter();
-  TextWriter(TextWriter&& other) noexcept;
-  TextWriter& operator=(TextWriter&& other) noexcept;
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
 
-  FILE* file = nullptr;        // written to when set
-  bool crlf = false;           // newlines go to file as CR LF (a file, not the console)
-  bool owns_file = false;      // the stream closes file (a file it opened itself)
-  std::string* mem = nullptr;  // otherwise appended to, newlines as they are
-  bool error = false;          // a write of the file failed
+ private:
+  TextWriter(std::unique_ptr<FileHandle> sink, bool crlf);
+
+  friend TextWriter FileWriter(std::unique_ptr<FileHandle> file);
+  friend TextWriter MemoryWriter(std::string* mem);
+  friend TextWriter ConsoleWriter(FILE* stream);
+  friend bool Close(TextWriter& out);
+  friend bool Flush(TextWriter& out);
+  friend bool SyncToDisk(TextWriter& out);
+  friend void WriteText(TextWriter& out, const char* text, size_t len);
+  friend void Emit(TextWriter& out, const char* format, ...);
+  void Put(const char* bytes, size_t n);
+
+  std::unique_ptr<FileHandle> sink_;
+  bool crlf_ = false;   // newlines are written as CR LF (a file)
+  bool error_ = false;  // a write failed
 };
 
-// Opens `name` for reading in binary mode, after closing whatever `in` held.
-// Fails (returns false) for a name that does not open or that names a
-// directory, which some systems let fopen open, and when no buffer can be
-// had.
-bool OpenFile(TextReader& in, const char* name);
-// A reader of data[0, len), which must outlive it; allocates nothing.
+// A reader of an exchange file opened as `file`, which it owns: CR LF reads
+// as one newline. Reads nothing when file is null.
+TextReader FileReader(std::unique_ptr<FileHandle> file);
+// A reader of data[0, len), which must outlive it; lines end in plain
+// newlines.
 TextReader MemoryReader(const char* data, size_t len);
-// Closes the file, if any, and frees its buffer. Returns false if a read had
-// failed. Closing again is harmless and gives the same answer.
+// Closes the reader's handle. Returns false if a read had failed. Closing
+// again is harmless and gives the same answer.
 bool Close(TextReader& in);
 
-// Opens `name` for writing, emptying it, after closing whatever `out` held.
-bool OpenFile(TextWriter& out, const char* name);
+// A writer of an exchange file opened as `file`, which it owns: every
+// newline is written as CR LF. Writes nowhere when file is null.
+TextWriter FileWriter(std::unique_ptr<FileHandle> file);
 // A writer that appends to *mem, which must outlive it.
 TextWriter MemoryWriter(std::string* mem);
 // A writer onto a stream the C library opened (stdout, stderr), which it
 // flushes but never closes.
 TextWriter ConsoleWriter(FILE* stream);
-// Flushes the stream and closes the file it opened, if any. Returns false if
-// any write, the flush or the close failed: only then is a file's content
-// known to be whole. Closing again is harmless and gives the same answer.
+// Hands everything written so far to the system. Returns false if this or
+// any earlier write failed.
+bool Flush(TextWriter& out);
+// Takes everything written so far to the disk through the writer's own
+// handle. Returns false if this or any earlier write failed.
+bool SyncToDisk(TextWriter& out);
+// Flushes the stream and closes its handle. Returns false if any write, the
+// flush or the close failed: only then is a file's content known to be
+// whole. Closing again is harmless and gives the same answer.
 bool Close(TextWriter& out);
 
 // Reads the next chunk into line, like fgets with a capacity of
@@ -95,5 +117,16 @@ size_t ReadChunk(TextReader& in, char* line);
 
 // Writes len bytes, each newline as the stream's line end.
 void WriteText(TextWriter& out, const char* text, size_t len);
+
+// Formats printf-style onto out, whatever the length, each newline as the
+// stream's line end; a format that cannot be printed counts as a failed
+// write. The C libraries spell a NaN differently, so reals go in as
+// FixedText (writers.h). Input text must only ever be an argument, never
+// the format.
+void Emit(TextWriter& out, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
 
 #endif  // ELLFOCI_EXCHANGE_TEXT_STREAM_H_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,39 @@
 #include "support/scratch_folder.h"
 
 namespace {
+
+// Streams over files the C library opens, as the driver's file systems open
+// them.
+bool OpenFile(TextReader& in, const char* name) {
+  FILE* f = fopen(name, "rb");
+  in = FileReader(StdioHandle(f, Owning::kCloses));
+  return f != nullptr;
+}
+bool OpenFile(TextWriter& out, const char* name) {
+  FILE* f = fopen(name, "wb");
+  out = FileWriter(StdioHandle(f, Owning::kCloses));
+  return f != nullptr;
+}
+
+// A handle that hands out `data`, then fails as told: the read after the
+// data, every write, the sync.
+class FailingHandle : public FileHandle {
+ public:
+  explicit FailingHandle(std::string data = "") : data_(std::move(data)) {}
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    *got = data_.size() < capacity ? data_.size() : capacity;
+    data_.copy(buf, *got);
+    data_.erase(0, *got);
+    return *got > 0;
+  }
+  bool Write(const char*, size_t) override { return false; }
+  bool Flush() override { return true; }
+  bool Sync() override { return false; }
+  bool Close() override { return true; }
+
+ private:
+  std::string data_;
+};
 
 // Writes bytes to a scratch file and reads them back as chunks.
 std::vector<std::string> ChunksOfFile(const std::string& bytes) {
@@ -231,30 +265,42 @@ TEST(TextStreamTest, ConsoleWriterPassesNewlinesToTheCLibrary) {
   EXPECT_EQ(fclose(f), 0) << "the writer leaves the stream open";
 }
 
-TEST(TextStreamTest, DirectoryDoesNotOpen) {
-  TextReader in;
-  EXPECT_FALSE(OpenFile(in, "."));
-  TextWriter out;
-  EXPECT_FALSE(OpenFile(out, "."));
-}
-
-#ifdef __linux__
-TEST(TextStreamTest, FullDiskFailsTheClose) {
-  TextWriter out;
-  ASSERT_TRUE(OpenFile(out, "/dev/full"));
-  WriteText(out, "lc3 \n", 5);
-  EXPECT_FALSE(Close(out));
-  EXPECT_FALSE(Close(out)) << "closed again, it says so again";
-}
-
-TEST(TextStreamTest, ReadErrorIsReported) {
-  // /proc/self/mem opens but cannot be read at offset 0.
-  TextReader in;
-  ASSERT_TRUE(OpenFile(in, "/proc/self/mem"));
+TEST(TextStreamTest, FailedReadEndsTheInputAndFailsTheClose) {
+  TextReader in = FileReader(std::make_unique<FailingHandle>("ab\r\ncd"));
   char line[kChunkMax + 1];
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "ab\n");
+  // The rest of the line is held, but the read after it failed: the chunk
+  // is not given as if the file ended there.
   EXPECT_EQ(ReadChunk(in, line), 0u);
   EXPECT_FALSE(Close(in));
+  EXPECT_FALSE(Close(in)) << "closed again, it says so again";
 }
-#endif
+
+TEST(TextStreamTest, FailedWriteOrSyncFailsTheClose) {
+  {
+    TextWriter out = FileWriter(std::make_unique<FailingHandle>());
+    WriteText(out, "lc3 \n", 5);
+    EXPECT_FALSE(Flush(out));
+    EXPECT_FALSE(Close(out));
+    EXPECT_FALSE(Close(out)) << "closed again, it says so again";
+  }
+  {
+    TextWriter out = FileWriter(std::make_unique<FailingHandle>());
+    EXPECT_TRUE(Flush(out)) << "nothing written, nothing failed";
+    EXPECT_FALSE(SyncToDisk(out));
+    EXPECT_FALSE(Close(out)) << "a sync that failed leaves the content unknown";
+  }
+}
+
+TEST(TextStreamTest, StreamsOverNoHandleReadAndWriteNothing) {
+  TextReader in = FileReader(nullptr);
+  char line[kChunkMax + 1];
+  EXPECT_EQ(ReadChunk(in, line), 0u);
+  EXPECT_TRUE(Close(in));
+  TextWriter out = FileWriter(nullptr);
+  WriteText(out, "x\n", 2);
+  EXPECT_TRUE(SyncToDisk(out));
+  EXPECT_TRUE(Close(out));
+}
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "exchange/writers.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -174,28 +173,6 @@ static void WriteRecord(TextWriter& out, const Record& r) {
   } else {
     WriteText(out, r.text, r.len);
   }
-}
-
-void Emit(TextWriter& out, const char* format, ...) {
-  char buf[1024];
-  va_list args;
-  va_start(args, format);
-  int n = vsnprintf(buf, sizeof buf, format, args);
-  va_end(args);
-  if (n < 0) {
-    out.error = true;
-    return;
-  }
-  if ((size_t)n < sizeof buf) {
-    WriteText(out, buf, (size_t)n);
-    return;
-  }
-  // A long text argument: formatted again into a buffer of its size.
-  std::string big((size_t)n + 1, '\0');
-  va_start(args, format);
-  vsnprintf(&big[0], big.size(), format, args);
-  va_end(args);
-  WriteText(out, big.data(), (size_t)n);
 }
 
 void Lcout(TextWriter& out, int color) { Emit(out, "lc%d \n", color); }

@@ -28,15 +28,6 @@ size_t FormatFixed(char* buf, double v, int decimals);
 // themselves, and the text is the same on both builds.
 std::string FixedText(double v, int decimals);
 
-// Formats printf-style onto out, whatever the length. The C libraries spell
-// a NaN differently, so reals go in as FixedText. Input text must only ever
-// be an argument, never the format.
-void Emit(TextWriter& out, const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 2, 3)))
-#endif
-    ;
-
 // The record writers. The annotation uses Lcout to MojiOutSD; MojiOutD1,
 // MojiOutD2, SolidSQ and LengSen have no caller in the command but belong to
 // the same set of record formats the host reads, and are kept with them.

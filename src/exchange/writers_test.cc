@@ -74,7 +74,7 @@ TEST(WritersTest, HugeRealIsWrittenWhole) {
   ASSERT_EQ(out.size(), 3 + (301 + 13) + 1 + (1 + 301 + 13) + 2);
   EXPECT_EQ(out.substr(0, 5), "pt 10");
   EXPECT_EQ(out.substr(out.size() - 15), ".000000000000 \n");
-  EXPECT_FALSE(o.error);
+  EXPECT_TRUE(Close(o));
 }
 
 // What the C library prints for v with the given decimals.

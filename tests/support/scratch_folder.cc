@@ -11,8 +11,10 @@
 #include <string>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <direct.h>
 #include <process.h>
+#include <windows.h>
 #define getpid _getpid
 #endif
 
@@ -79,6 +81,30 @@ bool MakeFolder(const std::string& path) {
   return _mkdir(path.c_str()) == 0;
 #else
   return mkdir(path.c_str(), 0755) == 0;
+#endif
+}
+
+bool MakeHardLink(const std::string& existing, const std::string& name) {
+#ifdef _WIN32
+  return CreateHardLinkA(name.c_str(), existing.c_str(), nullptr) != 0;
+#else
+  return link(existing.c_str(), name.c_str()) == 0;
+#endif
+}
+
+void SetReadOnly(const std::string& name, bool read_only) {
+#ifdef _WIN32
+  SetFileAttributesA(name.c_str(), read_only ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+#else
+  chmod(name.c_str(), read_only ? 0444 : 0644);
+#endif
+}
+
+bool ReadOnlyIsRefused() {
+#ifdef _WIN32
+  return true;
+#else
+  return geteuid() != 0;
 #endif
 }
 

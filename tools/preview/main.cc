@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "driver/file_system.h"
 #include "exchange/text_stream.h"
 #include "preview/args.h"
 #include "preview/preview.h"
@@ -14,7 +15,7 @@
 static bool ReadExchangeFile(const char* name, Drawing& drawing) {
   TextReader in;
   errno = 0;
-  if (!OpenFile(in, name)) {
+  if (!OpenFile(*SystemFileSystem(), name, in)) {
     fprintf(stderr, "ellfoci-preview: cannot open %s: %s\n", name,
             errno != 0 ? strerror(errno) : "not a file");
     return false;

@@ -224,8 +224,7 @@ TEST(RecordsTest, NulBytesDoNotEndTheInput) {
 TEST(RecordsTest, AFileWithCrLfLines) {
   ScratchFolder scratch;
   WriteFile("in.txt", "lc3\r\n ci\r\nci 100 50 50 0 0 0.6 0\r\nch 1 2 3 0 \"L1 \r\n");
-  TextReader in;
-  ASSERT_TRUE(OpenFile(in, "in.txt"));
+  TextReader in = FileReader(StdioHandle(fopen("in.txt", "rb"), Owning::kCloses));
   Drawing d;
   ReadDrawing(in, d);
   EXPECT_TRUE(Close(in));

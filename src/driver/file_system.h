@@ -1,0 +1,86 @@
+// Every file operation of a run, behind one seam.
+//
+// The run opens, renames and removes files only through a FileSystem. The
+// process hands in the system's own (SystemFileSystem); tests hand in one
+// that makes chosen operations fail, so that each failure path of a run is
+// tried on both builds. Names are relative to the current folder.
+//
+// Layer: driver, the process; builds on annotate and exchange, and is the
+// only layer that opens, renames or removes files by name.
+#ifndef ELLFOCI_DRIVER_FILE_SYSTEM_H_
+#define ELLFOCI_DRIVER_FILE_SYSTEM_H_
+
+#include <memory>
+#include <string>
+
+#include "exchange/file_handle.h"
+#include "exchange/text_stream.h"
+
+// Whether a name that is a symbolic link stands for what it leads to (as
+// for opening it) or for the link itself (as for renaming it).
+enum class Links { kFollow, kAsThemselves };
+
+// How a try to take the folder's run guard ended.
+enum class Guard {
+  kTaken,          // held until released
+  kHeldElsewhere,  // another run (of this process or another) holds it
+  kUnavailable,    // the system has no guard for this folder; nothing held
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens name for reading, in binary mode. Null for a name that does not
+  // open or that is a folder.
+  virtual std::unique_ptr<FileHandle> OpenToRead(const char* name) = 0;
+  // Opens name for writing, emptying it. Null where it does not open.
+  virtual std::unique_ptr<FileHandle> OpenToWrite(const char* name) = 0;
+
+  // Whether something other than a folder stands under name, links followed.
+  virtual bool IsFileOrDevice(const char* name) = 0;
+  // Whether name is a plain file of its own, neither a folder nor a link nor
+  // a device, or (when may_be_missing) nothing at all.
+  virtual bool IsPlainFile(const char* name, bool may_be_missing) = 0;
+  // Whether name may be written, asked as a copy would open it but without
+  // emptying it. A missing file is no refusal.
+  virtual bool MayWrite(const char* name) = 0;
+  // Whether both names exist and lead to one file.
+  virtual bool SameFile(const char* a, const char* b, Links links) = 0;
+  // The name of the file found under name as the file system keeps it:
+  // where names ignore case, "jwc_temp.txt" may find "JWC_TEMP.TXT". Where
+  // names are looked up as they are spelled, name itself.
+  virtual std::string StoredName(const char* name) = 0;
+
+  // Renames from to to unless something already stands under to, in one
+  // step: a file that appears under to meanwhile is never replaced. A to
+  // that is from itself under a second name is no other file. Returns
+  // whether it renamed.
+  virtual bool RenameNoReplace(const char* from, const char* to) = 0;
+  // Renames the plain file from over the plain file to (or to no file) in
+  // one step, durably: afterwards to is from's content, before it is its
+  // own. to keeps its permissions. False, with nothing changed, where the
+  // system refuses.
+  virtual bool ReplaceInOneStep(const char* from, const char* to) = 0;
+  // Removes the file name; whether it did.
+  virtual bool Remove(const char* name) = 0;
+
+  // Takes the current folder's run guard for this file system. The system
+  // lets go of it when the process ends, however it ends.
+  virtual Guard TakeFolderGuard() = 0;
+  // Lets go of a guard that TakeFolderGuard took.
+  virtual void ReleaseFolderGuard() = 0;
+};
+
+// A file system of the system the command was built for. Each holds a run
+// guard of its own, as a process does.
+std::unique_ptr<FileSystem> SystemFileSystem();
+
+// Opens name with fs as an exchange file to read into in, whatever in held
+// before; false, with in reading nothing, where it does not open.
+bool OpenFile(FileSystem& fs, const char* name, TextReader& in);
+// Opens name with fs as an exchange file to write, emptied, into out; false,
+// with out writing nowhere, where it does not open.
+bool OpenFile(FileSystem& fs, const char* name, TextWriter& out);
+
+#endif  // ELLFOCI_DRIVER_FILE_SYSTEM_H_

@@ -1,0 +1,163 @@
+// What only Linux's file system does: symbolic links, devices, the files of
+// /proc, permissions, names that differ only in case, file size limits.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/exchange_names.h"
+#include "driver/file_copy.h"
+#include "driver/file_system.h"
+#include "driver/run.h"
+#include "support/exchange_replace_support.h"
+#include "support/expected_lines.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
+
+struct Shown {
+  int status;
+  std::string out, err;
+};
+
+Shown RunIn(FileSystem& fs) {
+  char name[] = "ellfoci";
+  char* argv[] = {name};
+  Shown shown;
+  TextWriter out = MemoryWriter(&shown.out);
+  TextWriter err = MemoryWriter(&shown.err);
+  shown.status = RunAndReport(1, argv, fs, Console{out, err});
+  return shown;
+}
+
+TEST(PosixFileSystemTest, DevicesAndProcFiles) {
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  TextWriter out;
+  ASSERT_TRUE(OpenFile(*fs, "/dev/full", out));
+  WriteText(out, "lc3 \n", 5);
+  EXPECT_FALSE(Close(out)) << "a full disk fails the close";
+  // /proc/self/mem opens but cannot be read at offset 0.
+  TextReader in;
+  ASSERT_TRUE(OpenFile(*fs, "/proc/self/mem", in));
+  char line[kChunkMax + 1];
+  EXPECT_EQ(ReadChunk(in, line), 0u);
+  EXPECT_FALSE(Close(in)) << "a read error fails the close";
+  // A file that even root may not write.
+  EXPECT_FALSE(fs->MayWrite("/proc/sys/kernel/ostype"));
+  EXPECT_TRUE(fs->IsFileOrDevice("/dev/null"));
+  EXPECT_FALSE(fs->IsPlainFile("/dev/null", true));
+}
+
+TEST(PosixFileSystemTest, CopierFailuresOfTheSystem) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("src", "1\r\n");
+  ASSERT_EQ(symlink("src", "soft"), 0);
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "/dev/full", kAllLines, nullptr)), "-1 write /dev/full");
+  EXPECT_EQ(Show(Tcopy(*fs, "/proc/self/mem", "dst", kAllLines, nullptr)),
+            "-1 read /proc/self/mem");
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "soft", kAllLines, nullptr)), "-1 open soft")
+      << "a link to the source is the source";
+  EXPECT_EQ(ReadFile("src"), "1\r\n");
+}
+
+TEST(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
+  // A hard link stands for a case-insensitive file system's second
+  // spelling of one file: a rename onto it is a rename of the file onto its
+  // own name.
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("a", "a");
+  ASSERT_EQ(link("a", "second"), 0);
+  WriteFile("other", "other");
+  EXPECT_TRUE(fs->RenameNoReplace("a", "second"));
+  EXPECT_EQ(ReadFile("second"), "a");
+  EXPECT_FALSE(fs->RenameNoReplace("second", "other"));
+  EXPECT_EQ(ReadFile("other"), "other");
+}
+
+TEST(PosixFileSystemTest, OutputKeepsTheExchangeFilesPermissions) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("exchange", kReplaceInput);
+  ASSERT_EQ(chmod("exchange", 0660), 0);
+  EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "0 - -");
+  struct stat st;
+  ASSERT_EQ(stat("exchange", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
+TEST(PosixFileSystemTest, ExchangeFileThatIsALinkToAReadOnlyFileIsRefused) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ASSERT_EQ(symlink("/proc/sys/kernel/ostype", "exchange"), 0);
+  EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "-1 open exchange");
+  EXPECT_EQ(ReadFile("work"), "# out\r\n") << "the output is kept";
+}
+
+// Links are the user's: the output is written through them, and a link
+// under the work file's name never becomes the exchange file.
+TEST(PosixFileSystemTest, LinksAreWrittenThroughNotRenamed) {
+  const std::string output = LongOutput();
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("drawing", kReplaceInput);
+  ASSERT_EQ(symlink("drawing", "exchange"), 0);
+  EXPECT_EQ(WriteAndReplace(*fs, output, "work", "exchange"), "0 - -");
+  struct stat st;
+  ASSERT_EQ(lstat("exchange", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the exchange file is still a link";
+  EXPECT_EQ(ReadFile("drawing"), WithCrLf(output));
+  EXPECT_EQ(ReadFile("work"), "-");
+
+  ASSERT_EQ(symlink("output", "work2"), 0);
+  WriteFile("exchange2", kReplaceInput);
+  EXPECT_EQ(WriteAndReplace(*fs, output, "work2", "exchange2"), "0 - -");
+  ASSERT_EQ(lstat("exchange2", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the exchange file is a file of its own";
+  EXPECT_EQ(ReadFile("exchange2"), WithCrLf(output));
+  EXPECT_EQ(lstat("work2", &st), -1) << "the work file's link is gone";
+  EXPECT_EQ(ReadFile("output"), WithCrLf(output)) << "what it led to is not the run's";
+}
+
+TEST(PosixFileSystemTest, BothSpellingsOfTheExchangeFileKeepTheirContent) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile(kExchangeFile, "upper");
+  WriteFile(kExchangeFileLower, "lower");
+  NormaliseExchangeName(*fs);
+  EXPECT_EQ(ReadFile(kExchangeFile), "upper");
+  EXPECT_EQ(ReadFile(kExchangeFileLower), "lower");
+  EXPECT_EQ(ReadFile(kTransient1), "-");
+  EXPECT_EQ(ReadFile(kTransient2), "-");
+}
+
+// A work file that fills up during the scan, after the counting copy went
+// through: a file size limit stands for a disk that is full by then.
+TEST(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile(kExchangeFile, kEllipse);
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 100;  // the input fits; its fourteen records do not
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Shown shown = RunIn(*fs);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.err, "Cannot write file: JWC_TEMP.$$$ \n");
+  EXPECT_EQ(ReadFile(kExchangeFile), kEllipse) << "the drawing is untouched";
+  EXPECT_NE(ReadFile(kWorkFile), "-") << "the work file is kept";
+}
+
+}  // namespace

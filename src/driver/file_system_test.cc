@@ -1,0 +1,134 @@
+// What every system's file system does alike: the same table of behaviours
+// runs against the Linux one natively and the Windows one under Wine.
+#include "driver/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/scratch_folder.h"
+
+namespace {
+
+TEST(FileSystemTest, WhatStandsUnderAName) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("file", "x");
+  ASSERT_TRUE(MakeFolder("folder"));
+  struct Case {
+    const char* name;
+    bool file_or_device, plain, plain_or_missing, may_write;
+  } cases[] = {
+      {"file", true, true, true, true},
+      {"folder", false, false, false, false},
+      {"missing", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs->IsFileOrDevice(c.name), c.file_or_device) << c.name;
+    EXPECT_EQ(fs->IsPlainFile(c.name, false), c.plain) << c.name;
+    EXPECT_EQ(fs->IsPlainFile(c.name, true), c.plain_or_missing) << c.name;
+    EXPECT_EQ(fs->MayWrite(c.name), c.may_write) << c.name;
+  }
+  EXPECT_EQ(fs->StoredName("file"), "file");
+}
+
+TEST(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("exchange", "x");
+  SetReadOnly("exchange", true);
+  if (ReadOnlyIsRefused()) {
+    EXPECT_FALSE(fs->MayWrite("exchange"));
+  }
+  SetReadOnly("exchange", false);
+  EXPECT_TRUE(fs->MayWrite("exchange"));
+}
+
+TEST(FileSystemTest, FoldersDoNotOpenAsFiles) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  EXPECT_EQ(fs->OpenToRead("."), nullptr);
+  EXPECT_EQ(fs->OpenToWrite("."), nullptr);
+  EXPECT_EQ(fs->OpenToRead("missing"), nullptr);
+}
+
+TEST(FileSystemTest, WrittenFileReachesTheDisk) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  TextWriter out;
+  ASSERT_TRUE(OpenFile(*fs, "out", out));
+  WriteText(out, "a\nb\n", 4);
+  EXPECT_TRUE(SyncToDisk(out));
+  EXPECT_TRUE(Close(out));
+  EXPECT_EQ(ReadFile("out"), "a\r\nb\r\n");
+  TextReader in;
+  ASSERT_TRUE(OpenFile(*fs, "out", in));
+  char line[kChunkMax + 1];
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "a\n");
+  EXPECT_TRUE(Close(in));
+}
+
+TEST(FileSystemTest, SameFileThroughAHardLink) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("a", "a");
+  WriteFile("b", "a");
+  ASSERT_TRUE(MakeHardLink("a", "second"));
+  for (Links links : {Links::kFollow, Links::kAsThemselves}) {
+    EXPECT_TRUE(fs->SameFile("a", "second", links));
+    EXPECT_TRUE(fs->SameFile("a", "a", links));
+    EXPECT_FALSE(fs->SameFile("a", "b", links)) << "the same bytes are not the same file";
+    EXPECT_FALSE(fs->SameFile("a", "missing", links));
+    EXPECT_FALSE(fs->SameFile("missing", "missing", links));
+  }
+}
+
+TEST(FileSystemTest, RenamesNeverReplace) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("a", "a");
+  WriteFile("b", "b");
+  EXPECT_FALSE(fs->RenameNoReplace("a", "b")) << "onto another file";
+  EXPECT_EQ(ReadFile("a"), "a");
+  EXPECT_EQ(ReadFile("b"), "b");
+  ASSERT_TRUE(MakeFolder("folder"));
+  EXPECT_FALSE(fs->RenameNoReplace("a", "folder")) << "onto a folder";
+  EXPECT_EQ(ReadFile("a"), "a");
+  EXPECT_TRUE(fs->RenameNoReplace("a", "c")) << "onto a free name";
+  EXPECT_EQ(ReadFile("a"), "-");
+  EXPECT_EQ(ReadFile("c"), "a");
+  EXPECT_FALSE(fs->RenameNoReplace("missing", "d")) << "nothing to rename";
+  EXPECT_EQ(ReadFile("d"), "-");
+}
+
+TEST(FileSystemTest, ReplaceInOneStepAndRemove) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("work", "new");
+  WriteFile("exchange", "old");
+  EXPECT_TRUE(fs->ReplaceInOneStep("work", "exchange"));
+  EXPECT_EQ(ReadFile("exchange"), "new");
+  EXPECT_EQ(ReadFile("work"), "-");
+  WriteFile("work", "to a free name");
+  EXPECT_TRUE(fs->ReplaceInOneStep("work", "free"));
+  EXPECT_EQ(ReadFile("free"), "to a free name");
+  EXPECT_FALSE(fs->ReplaceInOneStep("missing", "exchange"));
+  EXPECT_EQ(ReadFile("exchange"), "new");
+  EXPECT_TRUE(fs->Remove("exchange"));
+  EXPECT_FALSE(fs->Remove("exchange"));
+}
+
+TEST(FileSystemTest, GuardHeldAndReleased) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> first = SystemFileSystem();
+  std::unique_ptr<FileSystem> second = SystemFileSystem();
+  ASSERT_EQ(first->TakeFolderGuard(), Guard::kTaken);
+  EXPECT_EQ(second->TakeFolderGuard(), Guard::kHeldElsewhere);
+  first->ReleaseFolderGuard();
+  EXPECT_EQ(second->TakeFolderGuard(), Guard::kTaken);
+  second.reset();
+  EXPECT_EQ(first->TakeFolderGuard(), Guard::kTaken) << "a file system lets go when it goes";
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// What a stream reads its bytes from or writes them to.
+//
+// The streams of text_stream.h translate line ends and cut chunks; where the
+// bytes come from or go to is a FileHandle: a file the driver opened, a
+// string in memory, or the console. Tests hand the streams handles that
+// fail on purpose, so every read, write, flush and close reports whether it
+// went through.
+//
+// Layer: exchange, the exchange file's format; includes nothing outside it.
+#ifndef ELLFOCI_EXCHANGE_FILE_HANDLE_H_
+#define ELLFOCI_EXCHANGE_FILE_HANDLE_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+class FileHandle {
+ public:
+  virtual ~FileHandle() = default;
+
+  // Reads up to `capacity` bytes into buf and stores their number in *got:
+  // 0 at the end of the file. False, with *got 0, when the read failed.
+  virtual bool Read(char* buf, size_t capacity, size_t* got) = 0;
+  // Writes all n bytes, or returns false.
+  virtual bool Write(const char* bytes, size_t n) = 0;
+  // Hands what was written so far to the system.
+  virtual bool Flush() = 0;
+  // Hands what was written to the system and on to the disk: once this is
+  // done, a power cut cannot leave the file empty or cut short. Where there
+  // is no disk (memory, the console) it only hands it on.
+  virtual bool Sync() = 0;
+  // Hands what was written to the system and lets go of the file. Whether
+  // it went through; called once.
+  virtual bool Close() = 0;
+};
+
+// Whether a handle over a C stream closes it.
+enum class Owning { kCloses, kLeavesOpen };
+
+// A handle over a C stream: reads with fread, writes with fwrite. `sync`,
+// when given, takes the stream's bytes from the system to the disk after
+// its fflush; without it Sync is a flush. Null when f is null.
+std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, bool (*sync)(FILE*) = nullptr);
+
+#endif  // ELLFOCI_EXCHANGE_FILE_HANDLE_H_

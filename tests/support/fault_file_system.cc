@@ -1,0 +1,93 @@
+// The failing file system: counts, and wraps the system's handles.
+#include "support/fault_file_system.h"
+
+#include <memory>
+
+namespace {
+
+// A handle whose reads, writes, flushes and closes ask the file system
+// whether they are to fail before they reach the system's handle.
+class FaultHandle : public FileHandle {
+ public:
+  FaultHandle(FaultFileSystem& fs, std::string name, std::unique_ptr<FileHandle> real)
+      : fs_(fs), name_(std::move(name)), real_(std::move(real)) {}
+
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    *got = 0;
+    if (fs_.Fails(Op::kRead, name_)) return false;
+    return real_->Read(buf, capacity, got);
+  }
+  bool Write(const char* bytes, size_t n) override {
+    // A file that refused a write refuses the later ones too, as a full
+    // disk does.
+    if (write_failed_ || fs_.Fails(Op::kWrite, name_)) {
+      write_failed_ = true;
+      return false;
+    }
+    if (fs_.Fails(Op::kShortWrite, name_)) {
+      real_->Write(bytes, n / 2);
+      write_failed_ = true;
+      return false;
+    }
+    return real_->Write(bytes, n);
+  }
+  bool Flush() override { return !fs_.Fails(Op::kFlush, name_) && real_->Flush(); }
+  bool Sync() override { return !fs_.Fails(Op::kSync, name_) && real_->Sync(); }
+  bool Close() override {
+    bool closed = real_->Close();
+    return !fs_.Fails(Op::kClose, name_) && closed;
+  }
+
+ private:
+  FaultFileSystem& fs_;
+  std::string name_;
+  std::unique_ptr<FileHandle> real_;
+  bool write_failed_ = false;
+};
+
+}  // namespace
+
+bool FaultFileSystem::Fails(Op op, const std::string& name) {
+  int n = ++counts_[{op, name}];
+  for (const Fault& f : faults_) {
+    if (f.op == op && f.name == name && f.nth == n) return true;
+  }
+  return false;
+}
+
+// The system's handle, wrapped so that its reads and writes can fail.
+std::unique_ptr<FileHandle> FaultFileSystem::OpenToRead(const char* name) {
+  if (Fails(Op::kOpenToRead, name)) return nullptr;
+  std::unique_ptr<FileHandle> real = real_->OpenToRead(name);
+  if (real == nullptr) return nullptr;
+  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+}
+
+std::unique_ptr<FileHandle> FaultFileSystem::OpenToWrite(const char* name) {
+  if (Fails(Op::kOpenToWrite, name)) return nullptr;
+  std::unique_ptr<FileHandle> real = real_->OpenToWrite(name);
+  if (real == nullptr) return nullptr;
+  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+}
+
+bool FaultFileSystem::MayWrite(const char* name) {
+  return !Fails(Op::kMayWrite, name) && real_->MayWrite(name);
+}
+
+bool FaultFileSystem::RenameNoReplace(const char* from, const char* to) {
+  return !Fails(Op::kRenameNoReplace, from) && real_->RenameNoReplace(from, to);
+}
+
+bool FaultFileSystem::ReplaceInOneStep(const char* from, const char* to) {
+  return !Fails(Op::kReplaceInOneStep, from) && real_->ReplaceInOneStep(from, to);
+}
+
+bool FaultFileSystem::Remove(const char* name) {
+  return !Fails(Op::kRemove, name) && real_->Remove(name);
+}
+
+Guard FaultFileSystem::TakeFolderGuard() {
+  if (Fails(Op::kGuardHeld, "")) return Guard::kHeldElsewhere;
+  if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
+  return real_->TakeFolderGuard();
+}

@@ -1,0 +1,77 @@
+// A file system that fails on purpose, for the tests of a run's failure
+// paths.
+//
+// It passes every operation to the system's own file system, except those
+// it is told to fail: the Nth operation of a kind on a given name fails the
+// way the system would make it fail (an open that is refused, a read or a
+// write that does not go through, a flush that the disk refuses, a rename
+// or a removal that is refused, a guard that another run holds). Reads,
+// writes, flushes and closes are counted per name over every handle opened
+// under it.
+#ifndef ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
+#define ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/file_system.h"
+
+enum class Op {
+  kOpenToRead,
+  kOpenToWrite,
+  kRead,        // a read error
+  kWrite,       // a write that fails without writing a byte
+  kShortWrite,  // a write that writes half its bytes, then fails
+  kFlush,       // the hand-over to the system fails
+  kSync,        // the disk refuses to keep what was written
+  kClose,
+  kMayWrite,          // the file may not be written
+  kRenameNoReplace,   // from is the name
+  kReplaceInOneStep,  // from is the name
+  kRemove,
+  kGuardHeld,         // another run holds the guard (any name)
+  kGuardUnavailable,  // the system has no guard here (any name)
+};
+
+// One fault: the nth operation op on name (counted from 1) fails.
+struct Fault {
+  Op op;
+  std::string name;
+  int nth = 1;
+};
+
+class FaultFileSystem : public FileSystem {
+ public:
+  explicit FaultFileSystem(std::vector<Fault> faults)
+      : real_(SystemFileSystem()), faults_(std::move(faults)) {}
+
+  // Counts op on name; whether this one is to fail.
+  bool Fails(Op op, const std::string& name);
+
+  std::unique_ptr<FileHandle> OpenToRead(const char* name) override;
+  std::unique_ptr<FileHandle> OpenToWrite(const char* name) override;
+  bool IsFileOrDevice(const char* name) override { return real_->IsFileOrDevice(name); }
+  bool IsPlainFile(const char* name, bool may_be_missing) override {
+    return real_->IsPlainFile(name, may_be_missing);
+  }
+  bool MayWrite(const char* name) override;
+  bool SameFile(const char* a, const char* b, Links links) override {
+    return real_->SameFile(a, b, links);
+  }
+  std::string StoredName(const char* name) override { return real_->StoredName(name); }
+  bool RenameNoReplace(const char* from, const char* to) override;
+  bool ReplaceInOneStep(const char* from, const char* to) override;
+  bool Remove(const char* name) override;
+  Guard TakeFolderGuard() override;
+  void ReleaseFolderGuard() override { real_->ReleaseFolderGuard(); }
+
+ private:
+  std::unique_ptr<FileSystem> real_;
+  std::vector<Fault> faults_;
+  std::map<std::pair<Op, std::string>, int> counts_;
+};
+
+#endif  // ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
