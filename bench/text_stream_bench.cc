@@ -1,10 +1,12 @@
 // The line streams and the file copier over the benchmark drawing's file.
 //
-// A whole run passes over the data three times: the counting copy, the scan
-// and the copy-back. These measure one pass of each kind of traffic.
+// A whole run passes over the data twice: the count and the scan; the
+// copy in place, where the rename is refused, is a third. These measure one
+// pass of each kind of traffic.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "bench_input.h"
@@ -48,9 +50,11 @@ BENCHMARK(BM_ReadChunkMemory)->Unit(benchmark::kMillisecond);
 void BM_WriteTextFile(benchmark::State& state) {
   const std::string& content = DrawingContent();
   std::string name = ScratchFile();
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
   for (auto _ : state) {
+    remove(name.c_str());
     TextWriter out;
-    OpenFile(*SystemFileSystem(), name.c_str(), out);
+    OpenNewFile(*fs, name.c_str(), out);
     for (size_t start = 0, end; start < content.size(); start = end) {
       end = content.find('\n', start);
       end = end == std::string::npos ? content.size() : end + 1;
@@ -63,15 +67,12 @@ void BM_WriteTextFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTextFile)->Unit(benchmark::kMillisecond);
 
-// One pass of the copier: the counting copy and the copy-back are each one.
+// One pass of the copier, as the copy in place makes it.
 void BM_Tcopy(benchmark::State& state) {
   std::string name = ScratchFile();
-  for (auto _ : state) {
-    unsigned lines = 0;
-    benchmark::DoNotOptimize(
-        Tcopy(*SystemFileSystem(), DrawingFile(), name.c_str(), kAllLines, &lines));
-    benchmark::DoNotOptimize(lines);
-  }
+  fclose(fopen(name.c_str(), "wb"));
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  for (auto _ : state) benchmark::DoNotOptimize(Tcopy(*fs, DrawingFile(), name.c_str()));
   remove(name.c_str());
   state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());
 }

@@ -1,19 +1,45 @@
 // The exchange file's name.
 #include "driver/exchange_names.h"
 
-void NormaliseExchangeName(FileSystem& fs) {
-  // A folder under the lower-case name is the user's and keeps it.
-  if (!fs.IsFileOrDevice(kExchangeFileLower)) return;
-  // Where names ignore case, the lower-case name also finds "JWC_TEMP.TXT",
-  // which needs no move.
-  if (fs.StoredName(kExchangeFileLower) == kExchangeFile) return;
-  if (!fs.RenameNoReplace(kExchangeFileLower, kTransient1)) return;
-  // Where a step fails, the file goes back to the name it came with.
+// Moves the file under `from` to the exchange file's name through the two
+// transient names, where names ignore case and a rename that changes only
+// the case may not take; a step that fails sends it back to `from`.
+static void MoveThroughTransientNames(FileSystem& fs, const char* from) {
+  if (!fs.RenameNoReplace(from, kTransient1)) return;
   if (!fs.RenameNoReplace(kTransient1, kTransient2)) {
-    fs.RenameNoReplace(kTransient1, kExchangeFileLower);
+    fs.RenameNoReplace(kTransient1, from);
     return;
   }
-  if (!fs.RenameNoReplace(kTransient2, kExchangeFile)) {
-    fs.RenameNoReplace(kTransient2, kExchangeFileLower);
+  if (!fs.RenameNoReplace(kTransient2, kExchangeFile)) fs.RenameNoReplace(kTransient2, from);
+}
+
+// A run killed on the transient way leaves the drawing under a transient
+// name; with no exchange file under either spelling, it is the drawing.
+static void RecoverFromTransientName(FileSystem& fs) {
+  for (const char* name : {kTransient2, kTransient1}) {
+    if (fs.IsPlainFile(name, false)) {
+      fs.RenameNoReplace(name, kExchangeFile);
+      return;
+    }
   }
+}
+
+void NormaliseExchangeName(FileSystem& fs) {
+  bool lower = fs.IsFileOrDevice(kExchangeFileLower);
+  // Where names ignore case, the lower-case name also finds "JWC_TEMP.TXT",
+  // which needs no move; where they do not, an "JWC_TEMP.TXT" beside it is
+  // the exchange file and the lower-case file stays as it is.
+  if (fs.HasEntrySpelled(kExchangeFile)) return;
+  if (!lower) {
+    // A folder under the lower-case name is the user's and keeps it.
+    if (!fs.HasEntrySpelled(kExchangeFileLower)) RecoverFromTransientName(fs);
+    return;
+  }
+  // One step where the system can: nothing is ever left under another name.
+  // Where names ignore case the rename may report success and leave the
+  // stored name as it was; only the name read back counts.
+  if (fs.RenameNoReplace(kExchangeFileLower, kExchangeFile) && fs.HasEntrySpelled(kExchangeFile)) {
+    return;
+  }
+  MoveThroughTransientNames(fs, kExchangeFileLower);
 }

@@ -16,13 +16,17 @@ constexpr const char* kWorkFile = "JWC_TEMP.$$$";
 constexpr const char* kTransient1 = "JWC_x2x2.$$";
 constexpr const char* kTransient2 = "JWC_x2x2.$$$";
 
-// Moves "jwc_temp.txt", if there is one, to "JWC_TEMP.TXT"; a file whose
-// name is stored as "JWC_TEMP.TXT" (found under the lower-case name where
-// names ignore case) is not moved at all. No file is ever replaced: when
-// "JWC_TEMP.TXT" exists as well, the lower-case file is left under its own
-// name and the upper-case one is the exchange file. A folder (or a link to
-// one, or a link to nothing) under the lower-case name is not an exchange
-// file and is left where it is.
+// Moves "jwc_temp.txt", if there is one, to "JWC_TEMP.TXT": in one step
+// where the system can, through the two transient names where a rename that
+// changes only the case does not take. A file whose name is stored as
+// "JWC_TEMP.TXT" (found under the lower-case name where names ignore case)
+// is not moved at all. No file is ever replaced: when "JWC_TEMP.TXT" exists
+// as well, the lower-case file is left under its own name and the
+// upper-case one is the exchange file. A folder (or a link to one, or a
+// link to nothing) under the lower-case name is not an exchange file and is
+// left where it is. With no exchange file under either name, a plain file
+// under a transient name (what a run killed on the way leaves) is moved to
+// "JWC_TEMP.TXT".
 void NormaliseExchangeName(FileSystem& fs);
 
 #endif  // ELLFOCI_DRIVER_EXCHANGE_NAMES_H_

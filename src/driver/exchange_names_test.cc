@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fault_file_system.h"
@@ -52,24 +53,77 @@ TEST(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile(kExchangeFileLower, "lower");
   WriteFile(kTransient2, "left over");
+  WriteFile(kTransient1, "left over 1");
   NormaliseExchangeName(*fs);
-  EXPECT_EQ(Files(), Expect("-", "lower", "-", "left over"));
-  remove(kTransient2);
-  WriteFile(kTransient1, "left over");
-  NormaliseExchangeName(*fs);
-  EXPECT_EQ(Files(), Expect("-", "lower", "left over", "-"));
+  EXPECT_EQ(Files(), Expect("lower", "-", "left over 1", "left over"));
 }
 
-// A rename refused at any step leaves the file under the name it came with.
-TEST(ExchangeNamesTest, RefusedRenameGoesBackToTheLowerCaseName) {
-  const char* steps[] = {kExchangeFileLower, kTransient1, kTransient2};
-  for (const char* from : steps) {
+// Where one step is refused, or does not take, the file goes through the
+// transient names; a rename refused there sends it back to its own name.
+TEST(ExchangeNamesTest, RefusedRenamesLeaveTheFileUnderOneOfItsNames) {
+  struct Case {
+    const char* name;
+    std::vector<Fault> faults;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"one step refused",
+       {{Op::kRenameNoReplace, kExchangeFileLower}},
+       Expect("lower", "-", "-", "-")},
+      {"first transient refused",
+       {{Op::kRenameNoReplace, kExchangeFileLower}, {Op::kRenameNoReplace, kExchangeFileLower, 2}},
+       Expect("-", "lower", "-", "-")},
+      {"second transient refused",
+       {{Op::kRenameNoReplace, kExchangeFileLower}, {Op::kRenameNoReplace, kTransient1}},
+       Expect("-", "lower", "-", "-")},
+      {"last step refused",
+       {{Op::kRenameNoReplace, kExchangeFileLower}, {Op::kRenameNoReplace, kTransient2}},
+       Expect("-", "lower", "-", "-")},
+  };
+  for (const Case& c : cases) {
     ScratchFolder scratch;
     WriteFile(kExchangeFileLower, "lower");
-    FaultFileSystem fs({{Op::kRenameNoReplace, from}});
+    FaultFileSystem fs(c.faults);
     NormaliseExchangeName(fs);
-    EXPECT_EQ(Files(), Expect("-", "lower", "-", "-")) << "refused from " << from;
+    EXPECT_EQ(Files(), c.after) << c.name;
   }
+}
+
+// A run killed on the transient way leaves the drawing there; with no
+// exchange file, the next run takes it back.
+TEST(ExchangeNamesTest, DrawingLeftUnderATransientNameIsRecovered) {
+  struct Case {
+    const char* name;
+    const char* t1;  // "-": none, "/": a folder
+    const char* t2;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"under the first", "drawing", "-", Expect("drawing", "-", "-", "-")},
+      {"under the second", "-", "drawing", Expect("drawing", "-", "-", "-")},
+      {"under both: the second is the later", "older", "drawing",
+       Expect("drawing", "-", "older", "-")},
+      {"a folder is no drawing", "-", "/", Expect("-", "-", "-", "-")},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    std::unique_ptr<FileSystem> fs = SystemFileSystem();
+    for (auto [name, what] : {std::pair{kTransient1, c.t1}, std::pair{kTransient2, c.t2}}) {
+      if (std::string(what) == "/")
+        ASSERT_TRUE(MakeFolder(name));
+      else if (std::string(what) != "-")
+        WriteFile(name, what);
+    }
+    NormaliseExchangeName(*fs);
+    std::vector<std::string> after = c.after;
+    // A folder reads as nothing or as empty, as the system has it.
+    if (std::string(c.t2) == "/") after[3] = ReadFile(kTransient2);
+    EXPECT_EQ(Files(), after) << c.name;
+  }
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile(kExchangeFile, "upper");
+  WriteFile(kTransient2, "left over");
+  NormaliseExchangeName(*fs);
+  EXPECT_EQ(Files(), Expect("upper", "-", "-", "left over")) << "beside an exchange file";
 }
 
 // The names in the current folder, sorted: unlike opening a name, this tells

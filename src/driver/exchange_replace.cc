@@ -4,28 +4,6 @@
 
 #include "driver/file_copy.h"
 
-// Copies the work file into the exchange file, which keeps its own name,
-// links and permissions; the work file goes once the copy is on the disk.
-static Outcome CopyInPlace(FileSystem& fs, const char* work, const char* exchange) {
-  TextReader in;
-  if (!OpenFile(fs, work, in)) return Failure(-1, "open", work);
-  TextWriter out;
-  if (fs.SameFile(work, exchange, Links::kFollow) || !OpenFile(fs, exchange, out)) {
-    return Failure(-1, "open", exchange);
-  }
-  // Every line: the output may be longer than the input's limit.
-  CopyLines(in, out, kAllLines);
-  // A copy that did not reach the disk is no copy: the work file stays as
-  // the output's only whole copy.
-  bool write_ok = SyncToDisk(out);
-  if (!Close(out)) write_ok = false;
-  bool read_ok = Close(in);
-  if (!write_ok) return Failure(-1, "write", exchange);
-  if (!read_ok) return Failure(-1, "read", work);
-  fs.Remove(work);
-  return Outcome{};
-}
-
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
                             const char* exchange) {
   // Before anything changes: a rename would replace a read-only file that
@@ -43,5 +21,10 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   // Refused (a file held open without leave to delete it, a file system
   // without the rename, a folder the user may not write), or a link: the
   // copy in place still gets the output there, though not in one step.
-  return CopyInPlace(fs, work, exchange);
+  // The exchange file keeps its name, links and permissions; the work file
+  // goes only once the copy is on the disk.
+  Outcome copied = Tcopy(fs, work, exchange);
+  if (copied.status != 0) return copied;
+  fs.Remove(work);
+  return Outcome{};
 }

@@ -21,14 +21,16 @@
 // only. Where the system refuses that rename (a file the host shares but
 // does not let go, a file system without the operation) or the exchange
 // file is not a plain file (a link is written through, as the user set it
-// up), the output is copied into the exchange file instead, taken to the
-// disk, and only then the work file removed.
+// up), the output is copied into the exchange file instead (with room for
+// it made sure of first), taken to the disk, and only then the work file
+// removed.
 //
 // An exchange file that may not be written (read-only, another's, a folder)
 // is refused before anything changes: status -1 with verb "open" and the
 // exchange file's name, the work file kept. A work file that cannot be
-// taken to the disk, and every failure of the copy, also fail with -1 and
-// keep the work file; a work file whose close fails, with 1.
+// taken to the disk, a disk without room for the copy, and every failure of
+// the copy, also fail with -1 and keep the work file; a work file whose
+// close fails, with 1.
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
                             const char* exchange);
 

@@ -1,4 +1,4 @@
-// The file copier: copies an exchange file line by line and counts it.
+// The file copier, and the count of an exchange file's lines.
 //
 // Layer: driver, the process; builds on annotate and exchange, and is the
 // only layer that opens, renames or removes files by name.
@@ -9,24 +9,21 @@
 #include "driver/outcome.h"
 #include "exchange/text_stream.h"
 
-// Passed as max_lines to copy every line.
-constexpr unsigned kAllLines = 0;
+// Reads in chunk by chunk (lines of at most 254 characters) and returns how
+// many it read, stopping after max_lines: enough to tell an over-long file
+// without reading all of it. Whether the reads went through, Close tells.
+unsigned CountLines(TextReader& in, unsigned max_lines);
 
-// Copies in to out chunk by chunk (lines of at most 254 characters), up to
-// max_lines chunks unless that is kAllLines, and returns the number copied.
-// Whether the reads and writes went through, the streams' Close tells.
-unsigned CopyLines(TextReader& in, TextWriter& out, unsigned max_lines);
-
-// Copies the file `from` to the file `to` with CopyLines and stores the
-// number of chunks copied in *lines (when lines is not null). With max_lines
-// set the copy stops after that many chunks; the counting copy uses this to
-// tell an over-long file without copying all of it.
+// Copies the file `from` over the content of the existing file `to`, chunk
+// by chunk, and takes the copy to the disk: `to` keeps its name, links and
+// permissions, and afterwards holds exactly from's bytes.
 //
-// A file that will not open, a failed read or a failed write fails the copy
-// with status -1 and the verb and name of that file. A `to` that is `from`
-// itself under another name or through a link counts as a file that will not
-// open: opening it would empty the file before it is read.
-Outcome Tcopy(FileSystem& fs, const char* from, const char* to, unsigned max_lines,
-              unsigned* lines);
+// Before a byte is written the disk must have room for the copy, so that a
+// disk without it leaves `to` unchanged. Every failure has status -1 with
+// the verb and name of the file it concerns: a file that will not open
+// ("open"), a read ("read"), no room, a write or a flush to the disk
+// ("write" and `to`). A `to` that is `from` itself under another name or
+// through a link counts as a file that will not open.
+Outcome Tcopy(FileSystem& fs, const char* from, const char* to);
 
 #endif  // ELLFOCI_DRIVER_FILE_COPY_H_

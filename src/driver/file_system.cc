@@ -10,8 +10,8 @@ bool OpenFile(FileSystem& fs, const char* name, TextReader& in) {
   return opened;
 }
 
-bool OpenFile(FileSystem& fs, const char* name, TextWriter& out) {
-  std::unique_ptr<FileHandle> file = fs.OpenToWrite(name);
+bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out) {
+  std::unique_ptr<FileHandle> file = fs.CreateFresh(name);
   bool opened = file != nullptr;
   out = FileWriter(std::move(file));
   return opened;

@@ -24,7 +24,7 @@ enum class Links { kFollow, kAsThemselves };
 enum class Guard {
   kTaken,          // held until released
   kHeldElsewhere,  // another run (of this process or another) holds it
-  kUnavailable,    // the system has no guard for this folder; nothing held
+  kUnavailable,    // the system cannot give the guard for this folder; nothing held
 };
 
 class FileSystem {
@@ -34,8 +34,19 @@ class FileSystem {
   // Opens name for reading, in binary mode. Null for a name that does not
   // open or that is a folder.
   virtual std::unique_ptr<FileHandle> OpenToRead(const char* name) = 0;
-  // Opens name for writing, emptying it. Null where it does not open.
-  virtual std::unique_ptr<FileHandle> OpenToWrite(const char* name) = 0;
+  // Makes a new plain file under name and opens it for writing, never
+  // through a link and never over anything that stands there: null where
+  // anything does, or the file cannot be made.
+  virtual std::unique_ptr<FileHandle> CreateFresh(const char* name) = 0;
+  // Opens the existing name for writing over its content from the start,
+  // without emptying it first, after making sure the disk has room for
+  // `size` bytes there. What is written replaces the content, and the file
+  // ends where the writing ended once it is taken to the disk (Sync). Null,
+  // with the file
+  // unchanged, where it does not open (*no_room false) or the disk lacks the
+  // room (*no_room true).
+  virtual std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                                      bool* no_room) = 0;
 
   // Whether something other than a folder stands under name, links followed.
   virtual bool IsFileOrDevice(const char* name) = 0;
@@ -47,10 +58,16 @@ class FileSystem {
   virtual bool MayWrite(const char* name) = 0;
   // Whether both names exist and lead to one file.
   virtual bool SameFile(const char* a, const char* b, Links links) = 0;
-  // The name of the file found under name as the file system keeps it:
-  // where names ignore case, "jwc_temp.txt" may find "JWC_TEMP.TXT". Where
-  // names are looked up as they are spelled, name itself.
-  virtual std::string StoredName(const char* name) = 0;
+  // Whether the folder holds an entry spelled exactly as name: where names
+  // ignore case, "jwc_temp.txt" opens "JWC_TEMP.TXT" too, but only one of
+  // them is its stored name.
+  virtual bool HasEntrySpelled(const char* name) = 0;
+  // Whether what stands under name is certainly a leftover of this command's
+  // own: a plain file of its own (no link, no second name), the user's, in
+  // this folder, and not the file `exchange` under another name.
+  virtual bool IsOwnLeftover(const char* name, const char* exchange) = 0;
+  // The size of the file name in bytes, or false where it cannot be told.
+  virtual bool SizeOf(const char* name, unsigned long long* size) = 0;
 
   // Renames from to to unless something already stands under to, in one
   // step: a file that appears under to meanwhile is never replaced. A to
@@ -79,8 +96,8 @@ std::unique_ptr<FileSystem> SystemFileSystem();
 // Opens name with fs as an exchange file to read into in, whatever in held
 // before; false, with in reading nothing, where it does not open.
 bool OpenFile(FileSystem& fs, const char* name, TextReader& in);
-// Opens name with fs as an exchange file to write, emptied, into out; false,
-// with out writing nowhere, where it does not open.
-bool OpenFile(FileSystem& fs, const char* name, TextWriter& out);
+// Makes name with fs as a new exchange file to write into out (CreateFresh);
+// false, with out writing nowhere, where it cannot.
+bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out);
 
 #endif  // ELLFOCI_DRIVER_FILE_SYSTEM_H_

@@ -15,6 +15,31 @@ namespace {
 
 bool SyncFile(FILE* f) { return fsync(fileno(f)) == 0; }
 
+// Ends a plain file where the writing has come to; a device or a pipe has
+// no end to set.
+bool CutFile(FILE* f) {
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return true;
+  off_t end = ftello(f);
+  return end >= 0 && ftruncate(fileno(f), end) == 0;
+}
+
+// Makes sure the blocks for the file's first `size` bytes are there, without
+// changing its size: afterwards writing them cannot fail for lack of room.
+// False only where the disk has no room; a file system that cannot reserve
+// says nothing about room.
+bool ReserveRoom(int fd, unsigned long long size) {
+  struct stat st;
+  if (size == 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, (off_t)size) == 0) return true;
+  return errno != ENOSPC && errno != EDQUOT;
+#else
+  return true;
+#endif
+}
+
 // The rename as a link to the new name and an unlink of the old one, which
 // fails instead of replacing: the way of a file system that has no rename
 // refusing to replace. Not for folders.
@@ -45,8 +70,36 @@ class PosixFileSystem : public FileSystem {
     return StdioHandle(f, Owning::kCloses);
   }
 
-  std::unique_ptr<FileHandle> OpenToWrite(const char* name) override {
-    return StdioHandle(fopen(name, "wb"), Owning::kCloses, SyncFile);
+  std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
+    // O_EXCL with O_NOFOLLOW: whatever stands under the name, a link that
+    // leads nowhere included, makes the open fail.
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "wb");
+    if (f == nullptr) {
+      close(fd);
+      unlink(name);
+      return nullptr;
+    }
+    return StdioHandle(f, Owning::kCloses, {SyncFile, nullptr});
+  }
+
+  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                              bool* no_room) override {
+    *no_room = false;
+    int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (!ReserveRoom(fd, size)) {
+      *no_room = true;
+      close(fd);
+      return nullptr;
+    }
+    FILE* f = fdopen(fd, "wb");  // an fdopen empties nothing
+    if (f == nullptr) {
+      close(fd);
+      return nullptr;
+    }
+    return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
   bool IsFileOrDevice(const char* name) override {
@@ -75,7 +128,26 @@ class PosixFileSystem : public FileSystem {
            sa.st_ino == sb.st_ino;
   }
 
-  std::string StoredName(const char* name) override { return name; }
+  bool HasEntrySpelled(const char* name) override {
+    // Names are looked up as they are spelled.
+    struct stat st;
+    return lstat(name, &st) == 0;
+  }
+
+  bool IsOwnLeftover(const char* name, const char* exchange) override {
+    struct stat st;
+    // A second link would be another's file under our name; a file of
+    // another user is theirs, even in a folder all may write.
+    return lstat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           st.st_uid == geteuid() && !SameFile(name, exchange, Links::kFollow);
+  }
+
+  bool SizeOf(const char* name, unsigned long long* size) override {
+    struct stat st;
+    if (stat(name, &st) != 0) return false;
+    *size = (unsigned long long)st.st_size;
+    return true;
+  }
 
   bool RenameNoReplace(const char* from, const char* to) override {
     // A move of the file onto a second name of its own replaces nothing.
@@ -110,10 +182,11 @@ class PosixFileSystem : public FileSystem {
   bool Remove(const char* name) override { return remove(name) == 0; }
 
   Guard TakeFolderGuard() override {
+    // The lock belongs to the open folder, not to its name: every path to
+    // the folder meets it. A folder that will not open for reading gives no
+    // lock, and no run goes ahead without one.
     int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return Guard::kUnavailable;
-    // The lock belongs to the open folder, not to its name: every path to
-    // the folder meets it.
     if (flock(folder, LOCK_EX | LOCK_NB) != 0) {
       bool held = errno == EWOULDBLOCK;
       close(folder);

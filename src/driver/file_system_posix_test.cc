@@ -39,8 +39,9 @@ Shown RunIn(FileSystem& fs) {
 
 TEST(PosixFileSystemTest, DevicesAndProcFiles) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  TextWriter out;
-  ASSERT_TRUE(OpenFile(*fs, "/dev/full", out));
+  bool no_room = true;
+  TextWriter out = FileWriter(fs->OpenToOverwrite("/dev/full", 5, &no_room));
+  EXPECT_FALSE(no_room) << "a device has no room to reserve";
   WriteText(out, "lc3 \n", 5);
   EXPECT_FALSE(Close(out)) << "a full disk fails the close";
   // /proc/self/mem opens but cannot be read at offset 0.
@@ -59,11 +60,11 @@ TEST(PosixFileSystemTest, CopierFailuresOfTheSystem) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("src", "1\r\n");
+  WriteFile("dst", "old");
   ASSERT_EQ(symlink("src", "soft"), 0);
-  EXPECT_EQ(Show(Tcopy(*fs, "src", "/dev/full", kAllLines, nullptr)), "-1 write /dev/full");
-  EXPECT_EQ(Show(Tcopy(*fs, "/proc/self/mem", "dst", kAllLines, nullptr)),
-            "-1 read /proc/self/mem");
-  EXPECT_EQ(Show(Tcopy(*fs, "src", "soft", kAllLines, nullptr)), "-1 open soft")
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "/dev/full")), "-1 write /dev/full");
+  EXPECT_EQ(Show(Tcopy(*fs, "/proc/self/mem", "dst")), "-1 read /proc/self/mem");
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "soft")), "-1 open soft")
       << "a link to the source is the source";
   EXPECT_EQ(ReadFile("src"), "1\r\n");
 }
@@ -102,8 +103,8 @@ TEST(PosixFileSystemTest, ExchangeFileThatIsALinkToAReadOnlyFileIsRefused) {
   EXPECT_EQ(ReadFile("work"), "# out\r\n") << "the output is kept";
 }
 
-// Links are the user's: the output is written through them, and a link
-// under the work file's name never becomes the exchange file.
+// A link at the exchange file's name is the user's: the output is written
+// through it.
 TEST(PosixFileSystemTest, LinksAreWrittenThroughNotRenamed) {
   const std::string output = LongOutput();
   ScratchFolder scratch;
@@ -116,15 +117,6 @@ TEST(PosixFileSystemTest, LinksAreWrittenThroughNotRenamed) {
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the exchange file is still a link";
   EXPECT_EQ(ReadFile("drawing"), WithCrLf(output));
   EXPECT_EQ(ReadFile("work"), "-");
-
-  ASSERT_EQ(symlink("output", "work2"), 0);
-  WriteFile("exchange2", kReplaceInput);
-  EXPECT_EQ(WriteAndReplace(*fs, output, "work2", "exchange2"), "0 - -");
-  ASSERT_EQ(lstat("exchange2", &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the exchange file is a file of its own";
-  EXPECT_EQ(ReadFile("exchange2"), WithCrLf(output));
-  EXPECT_EQ(lstat("work2", &st), -1) << "the work file's link is gone";
-  EXPECT_EQ(ReadFile("output"), WithCrLf(output)) << "what it led to is not the run's";
 }
 
 TEST(PosixFileSystemTest, BothSpellingsOfTheExchangeFileKeepTheirContent) {

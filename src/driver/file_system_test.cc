@@ -30,7 +30,13 @@ TEST(FileSystemTest, WhatStandsUnderAName) {
     EXPECT_EQ(fs->IsPlainFile(c.name, true), c.plain_or_missing) << c.name;
     EXPECT_EQ(fs->MayWrite(c.name), c.may_write) << c.name;
   }
-  EXPECT_EQ(fs->StoredName("file"), "file");
+  EXPECT_TRUE(fs->HasEntrySpelled("file"));
+  EXPECT_TRUE(fs->HasEntrySpelled("folder"));
+  EXPECT_FALSE(fs->HasEntrySpelled("missing"));
+  unsigned long long size = 0;
+  EXPECT_TRUE(fs->SizeOf("file", &size));
+  EXPECT_EQ(size, 1u);
+  EXPECT_FALSE(fs->SizeOf("missing", &size));
 }
 
 TEST(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
@@ -49,7 +55,10 @@ TEST(FileSystemTest, FoldersDoNotOpenAsFiles) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   EXPECT_EQ(fs->OpenToRead("."), nullptr);
-  EXPECT_EQ(fs->OpenToWrite("."), nullptr);
+  EXPECT_EQ(fs->CreateFresh("."), nullptr);
+  bool no_room = true;
+  EXPECT_EQ(fs->OpenToOverwrite("missing", 1, &no_room), nullptr);
+  EXPECT_FALSE(no_room) << "a file that is not there is no lack of room";
   EXPECT_EQ(fs->OpenToRead("missing"), nullptr);
 }
 
@@ -57,7 +66,7 @@ TEST(FileSystemTest, WrittenFileReachesTheDisk) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   TextWriter out;
-  ASSERT_TRUE(OpenFile(*fs, "out", out));
+  ASSERT_TRUE(OpenNewFile(*fs, "out", out));
   WriteText(out, "a\nb\n", 4);
   EXPECT_TRUE(SyncToDisk(out));
   EXPECT_TRUE(Close(out));
@@ -67,6 +76,62 @@ TEST(FileSystemTest, WrittenFileReachesTheDisk) {
   char line[kChunkMax + 1];
   EXPECT_EQ(std::string(line, ReadChunk(in, line)), "a\n");
   EXPECT_TRUE(Close(in));
+}
+
+TEST(FileSystemTest, FreshFileIsMadeOnlyWhereNothingStands) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("file", "theirs");
+  ASSERT_TRUE(MakeFolder("folder"));
+  EXPECT_EQ(fs->CreateFresh("file"), nullptr);
+  EXPECT_EQ(ReadFile("file"), "theirs");
+  EXPECT_EQ(fs->CreateFresh("folder"), nullptr);
+  std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Write("x", 1));
+  EXPECT_TRUE(made->Close());
+  EXPECT_EQ(ReadFile("new"), "x");
+}
+
+TEST(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  struct Case {
+    const char* name;
+    std::string before, written;
+  } cases[] = {
+      {"shorter", "a long drawing", "short"},
+      {"longer", "short", "a much longer output"},
+      {"empty", "a drawing", ""},
+  };
+  for (const Case& c : cases) {
+    WriteFile("exchange", c.before);
+    bool no_room = true;
+    std::unique_ptr<FileHandle> over = fs->OpenToOverwrite("exchange", c.written.size(), &no_room);
+    ASSERT_NE(over, nullptr) << c.name;
+    EXPECT_FALSE(no_room) << c.name;
+    EXPECT_EQ(ReadFile("exchange"), c.before) << c.name << ": nothing changes before a write";
+    EXPECT_TRUE(over->Write(c.written.data(), c.written.size())) << c.name;
+    EXPECT_TRUE(over->Sync()) << c.name;
+    EXPECT_TRUE(over->Close()) << c.name;
+    EXPECT_EQ(ReadFile("exchange"), c.written) << c.name;
+  }
+}
+
+TEST(FileSystemTest, OnlyItsOwnLeftoverIsItsOwn) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("exchange", "drawing");
+  WriteFile("leftover", "old output");
+  WriteFile("linked", "x");
+  ASSERT_TRUE(MakeHardLink("linked", "second"));
+  ASSERT_TRUE(MakeHardLink("exchange", "other name"));
+  ASSERT_TRUE(MakeFolder("folder"));
+  EXPECT_TRUE(fs->IsOwnLeftover("leftover", "exchange"));
+  EXPECT_FALSE(fs->IsOwnLeftover("second", "exchange")) << "a file with a second name";
+  EXPECT_FALSE(fs->IsOwnLeftover("other name", "exchange")) << "the exchange file itself";
+  EXPECT_FALSE(fs->IsOwnLeftover("folder", "exchange"));
+  EXPECT_FALSE(fs->IsOwnLeftover("missing", "exchange"));
 }
 
 TEST(FileSystemTest, SameFileThroughAHardLink) {

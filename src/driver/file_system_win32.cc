@@ -1,12 +1,17 @@
 // The file system of Windows: names ignore case, and the run guard is a
-// named mutex for the folder.
+// named mutex for the folder as the system stores its path.
 #define WIN32_LEAN_AND_MEAN
+#ifndef _WIN32_WINNT
+#define _WIN32_WINNT 0x0600  // Vista: GetFinalPathNameByHandle
+#endif
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,9 +19,32 @@
 
 namespace {
 
+HANDLE OsHandle(FILE* f) { return (HANDLE)_get_osfhandle(_fileno(f)); }
+
 bool SyncFile(FILE* f) {
-  HANDLE h = (HANDLE)_get_osfhandle(_fileno(f));
+  HANDLE h = OsHandle(f);
   return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h) != 0;
+}
+
+// Ends a file on a disk where the writing has come to; a device has no end
+// to set.
+bool CutFile(FILE* f) {
+  HANDLE h = OsHandle(f);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  return GetFileType(h) != FILE_TYPE_DISK || SetEndOfFile(h) != 0;
+}
+
+// A C stream for writing over an open handle, which it takes over; null,
+// with the handle closed, where it cannot.
+FILE* StreamOf(HANDLE h) {
+  int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  FILE* f = _fdopen(fd, "wb");  // an fdopen empties nothing
+  if (f == nullptr) _close(fd);
+  return f;
 }
 
 // Opens an existing file for writing, sharing everything, so that the look
@@ -36,30 +64,64 @@ HANDLE OpenForIdentity(const char* name, Links links) {
                      OPEN_EXISTING, flags, nullptr);
 }
 
-// The mutex's name for the current folder: every spelling of the folder's
-// full path that Windows takes for the same folder (it ignores the case of
-// ASCII letters) gives the same name. The path is hashed, as a mutex name
-// may hold no backslash and is shorter than a path may be.
-bool GuardName(std::string& name) {
-  DWORD size = GetFullPathNameA(".", 0, nullptr, nullptr);
-  if (size == 0) return false;
-  std::string path(size, '\0');
-  DWORD len = GetFullPathNameA(".", size, &path[0], nullptr);
-  if (len == 0 || len >= size) return false;
+// The full path of what the handle leads to as the system stores it: drive
+// letters, short names and linked folders resolved. Empty where it cannot
+// be told.
+std::wstring FinalPath(HANDLE h) {
+  DWORD size = GetFinalPathNameByHandleW(h, nullptr, 0, 0);
+  if (size == 0) return std::wstring();
+  std::wstring path(size, L'\0');
+  DWORD len = GetFinalPathNameByHandleW(h, &path[0], size, 0);
+  if (len == 0 || len >= size) return std::wstring();
   path.resize(len);
-  // FNV-1a over the path with its ASCII letters in upper case; the second
-  // byte of a double-byte character is taken as it is, so that no two
-  // Japanese names fold together.
-  uint64_t hash = 14695981039346656037ull;
-  for (size_t i = 0; i < path.size(); i++) {
-    unsigned char c = (unsigned char)path[i];
-    bool lead = IsDBCSLeadByte(c) && i + 1 < path.size();
-    if (!lead && c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-    hash = (hash ^ c) * 1099511628211ull;
-    if (lead) hash = (hash ^ (unsigned char)path[++i]) * 1099511628211ull;
+  return path;
+}
+
+// The current folder's final path; empty where it cannot be told.
+std::wstring FolderFinalPath() {
+  HANDLE h = OpenForIdentity(".", Links::kFollow);
+  if (h == INVALID_HANDLE_VALUE) return std::wstring();
+  std::wstring path = FinalPath(h);
+  CloseHandle(h);
+  return path;
+}
+
+// The name in UTF-16, from the code page the command's names are in.
+std::wstring Wide(const char* name) {
+  int n = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring wide(n, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name, -1, &wide[0], n);
+  wide.resize(n - 1);
+  return wide;
+}
+
+// Whether two paths name one place, as Windows compares names: without
+// regard to case.
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), (int)a.size(), b.c_str(), (int)b.size(), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// The mutex's name for the current folder, from its final path: every
+// spelling of one folder gives one name, two folders two. The path is
+// hashed in UTF-16, whatever the code page, with 64-bit FNV-1a, as a mutex
+// name may hold no backslash. Global: one machine, one guard, whichever
+// session runs the command.
+bool GuardName(std::wstring& name) {
+  std::wstring path = FolderFinalPath();
+  if (path.empty()) return false;
+  // Folded as the file system folds names, so that a path told in another
+  // case still meets the same guard.
+  std::wstring folded(path.size(), L'\0');
+  if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, path.c_str(), (int)path.size(), &folded[0],
+                   (int)folded.size()) != (int)path.size()) {
+    return false;
   }
-  name = "ellfoci run guard ";
-  for (int shift = 60; shift >= 0; shift -= 4) name += "0123456789abcdef"[(hash >> shift) & 15];
+  uint64_t hash = 14695981039346656037ull;
+  for (wchar_t c : folded) hash = (hash ^ (uint16_t)c) * 1099511628211ull;
+  name = L"Global\\ellfoci run guard ";
+  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
   return true;
 }
 
@@ -78,8 +140,41 @@ class Win32FileSystem : public FileSystem {
     return StdioHandle(f, Owning::kCloses);
   }
 
-  std::unique_ptr<FileHandle> OpenToWrite(const char* name) override {
-    return StdioHandle(fopen(name, "wb"), Owning::kCloses, SyncFile);
+  std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
+    // CREATE_NEW fails wherever anything stands under the name.
+    HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    FILE* f = StreamOf(h);
+    if (f == nullptr) {
+      DeleteFileA(name);
+      return nullptr;
+    }
+    return StdioHandle(f, Owning::kCloses, {SyncFile, nullptr});
+  }
+
+  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                              bool* no_room) override {
+    *no_room = false;
+    HANDLE h = OpenExistingToWrite(name);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    // Extending a file reserves nothing on Windows: the free room is asked
+    // for what the output adds to what the file holds.
+    LARGE_INTEGER held;
+    ULARGE_INTEGER free_to_caller;
+    if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &held) &&
+        GetDiskFreeSpaceExA(".", &free_to_caller, nullptr, nullptr)) {
+      unsigned long long more =
+          size > (unsigned long long)held.QuadPart ? size - (unsigned long long)held.QuadPart : 0;
+      if (more > free_to_caller.QuadPart) {
+        *no_room = true;
+        CloseHandle(h);
+        return nullptr;
+      }
+    }
+    FILE* f = StreamOf(h);
+    if (f == nullptr) return nullptr;
+    return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
   bool IsFileOrDevice(const char* name) override {
@@ -122,19 +217,50 @@ class Win32FileSystem : public FileSystem {
     return same;
   }
 
-  std::string StoredName(const char* name) override {
-    // The search answers with the name as the file system keeps it.
+  bool HasEntrySpelled(const char* name) override {
+    // A search for the name itself answers with one spelling only; one with
+    // its last letter open lists every spelling the folder holds.
+    std::string pattern = name;
+    if (pattern.empty()) return false;
+    pattern.back() = '?';
     WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA(name, &found);
-    if (h == INVALID_HANDLE_VALUE) return name;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool spelled = false;
+    do {
+      spelled = strcmp(found.cFileName, name) == 0;
+    } while (!spelled && FindNextFileA(h, &found));
     FindClose(h);
-    return found.cFileName;
+    return spelled;
+  }
+
+  bool IsOwnLeftover(const char* name, const char* exchange) override {
+    HANDLE h = OpenForIdentity(name, Links::kAsThemselves);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    // A link of Wine's host looks like a plain file: its final path, which
+    // leads out of the folder, tells it.
+    bool own = GetFileInformationByHandle(h, &info) &&
+               (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                         FILE_ATTRIBUTE_DEVICE)) == 0 &&
+               info.nNumberOfLinks == 1 && GetFileType(h) == FILE_TYPE_DISK;
+    std::wstring folder = FolderFinalPath();
+    own = own && !folder.empty() && SamePath(FinalPath(h), folder + L"\\" + Wide(name));
+    CloseHandle(h);
+    return own && !SameFile(name, exchange, Links::kFollow);
+  }
+
+  bool SizeOf(const char* name, unsigned long long* size) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(name, GetFileExInfoStandard, &data)) return false;
+    *size = ((unsigned long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    return true;
   }
 
   bool RenameNoReplace(const char* from, const char* to) override {
     // Windows refuses to rename onto an existing file by itself, and renames
     // a file onto another spelling of its own name.
-    return rename(from, to) == 0;
+    return MoveFileExA(from, to, 0) != 0;
   }
 
   bool ReplaceInOneStep(const char* from, const char* to) override {
@@ -142,15 +268,18 @@ class Win32FileSystem : public FileSystem {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
 
-  bool Remove(const char* name) override { return remove(name) == 0; }
+  bool Remove(const char* name) override { return DeleteFileA(name) != 0; }
 
   Guard TakeFolderGuard() override {
-    std::string name;
+    std::wstring name;
     if (!GuardName(name)) return Guard::kUnavailable;
     // The mutex lives while a handle to it is open: the first run makes it,
-    // a second finds it there. Nobody waits on it.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
-    if (mutex == nullptr) return Guard::kUnavailable;
+    // a second finds it there, or is denied it when another user's run made
+    // it. Nobody waits on it.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (mutex == nullptr) {
+      return GetLastError() == ERROR_ACCESS_DENIED ? Guard::kHeldElsewhere : Guard::kUnavailable;
+    }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       CloseHandle(mutex);
       return Guard::kHeldElsewhere;

@@ -16,12 +16,13 @@
 
 namespace {
 
-TEST(Win32FileSystemTest, StoredNameIsTheNameAsKept) {
+TEST(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("JWC_TEMP.TXT", "x");
-  EXPECT_EQ(fs->StoredName("jwc_temp.txt"), "JWC_TEMP.TXT");
-  EXPECT_EQ(fs->StoredName("missing"), "missing");
+  EXPECT_TRUE(fs->HasEntrySpelled("JWC_TEMP.TXT"));
+  EXPECT_FALSE(fs->HasEntrySpelled("jwc_temp.txt")) << "it opens, but is not stored so";
+  EXPECT_TRUE(fs->IsFileOrDevice("jwc_temp.txt"));
 }
 
 TEST(Win32FileSystemTest, ReadOnlyAttributeRefusesTheCopyBack) {

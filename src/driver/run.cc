@@ -31,13 +31,19 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   if (!guard.Take()) return Failure(-1, "open", kWorkFile);
   NormaliseExchangeName(fs);
 
-  // The counting copy stops one line past the limit: enough to tell an
-  // over-long file.
-  unsigned jd_xmax = 0;
-  Outcome counted = Tcopy(fs, kExchangeFile, kWorkFile, kLineLimit + 1, &jd_xmax);
-  if (counted.status != 0) return counted;
+  // The count stops one line past the limit: enough to tell an over-long
+  // file. It only reads; the scan is the first to write the work file.
+  TextReader counted;
+  if (!OpenFile(fs, kExchangeFile, counted)) return Failure(-1, "open", kExchangeFile);
+  // The work file is the run's own, made fresh and written through one
+  // handle only: whatever else stands under its name (a link, a device, a
+  // pipe, another's file, a second name of a file) is never written through
+  // and stays as it is; only this command's own leftover is removed.
   TextWriter fpw;
-  if (!OpenFile(fs, kWorkFile, fpw)) return Failure(1, "open", kWorkFile);
+  if (fs.IsOwnLeftover(kWorkFile, kExchangeFile)) fs.Remove(kWorkFile);
+  if (!OpenNewFile(fs, kWorkFile, fpw)) return Failure(-1, "open", kWorkFile);
+  unsigned jd_xmax = CountLines(counted, kLineLimit + 1);
+  if (!Close(counted)) return Failure(-1, "read", kExchangeFile);
   if (jd_xmax > kLineLimit) {
     // The notice is the whole work file; the exchange file stays as it was.
     Emit(fpw, kOverLimitNotice, kLineLimit);

@@ -1,11 +1,10 @@
 // One run of the command, from its arguments to its exit status.
 //
 // The host starts the command in the folder of the exchange file. The run
-// copies the exchange file to the work file to count its lines, refuses a
-// file of more than kLineLimit lines, scans the exchange file into the work
-// file, and at diagnostic level 0 puts the work file in the exchange file's
-// place. Levels 1 to 3 leave both files for inspection. One run at a time
-// works in a folder.
+// counts the exchange file's lines, refuses a file of more than kLineLimit
+// lines, scans the exchange file into a work file it makes afresh, and at
+// diagnostic level 0 puts the work file in the exchange file's place. Levels 1 to 3 leave both
+// files for inspection. One run at a time works in a folder.
 //
 // Layer: driver, the process; builds on annotate and exchange, and is the
 // only layer that opens, renames or removes files by name.
@@ -26,8 +25,9 @@ struct Console {
 // reports a failure on the file it
 // names onto console.err, once, as "Cannot <open|read|write> file: NAME ",
 // and returns the exit status: 0 when done, 1 when a step of the run failed,
-// -1 when the file copier or the copy-back failed or another run works in
-// the folder. A failure stops the run at once. Before the copy-back no
+// -1 when the count, the work file's making or the copy-back failed or the
+// folder's run guard cannot be had (another run works in the folder, or the
+// system gives no guard for it). A failure stops the run at once. Before the copy-back no
 // failure touches the exchange file; a copy-back that does not finish keeps
 // the work file, and the exchange file is never left with part of the
 // output where the system can replace it in one step.

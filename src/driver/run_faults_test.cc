@@ -78,37 +78,33 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
   const char* no_write_txt = "Cannot write file: JWC_TEMP.TXT \n";
   const char* no_write_wrk = "Cannot write file: JWC_TEMP.$$$ \n";
   const Fault refused_rename = {Op::kReplaceInOneStep, kWrk};
-  // The counting copy reads the input and the end after it, and writes
-  // each of its two lines: the scan's first read is the third, its first
-  // write the third.
+  // The count reads the input and the end after it: the scan's first read
+  // is the third. The count writes nothing.
   const FaultCase cases[] = {
       {"nothing fails", {}, 0, "", kOut, kNone},
       // The guard.
       {"another run holds the guard", {{Op::kGuardHeld, ""}}, -1, no_open_wrk, kIn, kNone},
-      {"no guard for the folder", {{Op::kGuardUnavailable, ""}}, 0, "", kOut, kNone},
-      // The counting copy.
+      {"no guard for the folder", {{Op::kGuardUnavailable, ""}}, -1, no_open_wrk, kIn, kNone},
+      // The count.
       {"count: exchange file does not open",
        {{Op::kOpenToRead, kTxt}},
        -1,
        no_open_txt,
        kIn,
        kNone},
-      {"count: work file does not open", {{Op::kOpenToWrite, kWrk}}, -1, no_open_wrk, kIn, kNone},
+      {"work file cannot be made", {{Op::kCreateFresh, kWrk}}, -1, no_open_wrk, kIn, kNone},
       {"count: read error", {{Op::kRead, kTxt}}, -1, no_read_txt, kIn, ""},
-      {"count: write error", {{Op::kWrite, kWrk}}, -1, no_write_wrk, kIn, ""},
-      {"count: half a write", {{Op::kShortWrite, kWrk}}, -1, no_write_wrk, kIn, "# "},
-      {"count: work file's close fails", {{Op::kClose, kWrk}}, -1, no_write_wrk, kIn, kIn},
-      {"count: exchange file's close fails", {{Op::kClose, kTxt}}, -1, no_read_txt, kIn, kIn},
+      {"count: exchange file's close fails", {{Op::kClose, kTxt}}, -1, no_read_txt, kIn, ""},
       // The scan.
-      {"work file does not open again", {{Op::kOpenToWrite, kWrk, 2}}, 1, no_open_wrk, kIn, kIn},
       {"exchange file does not open again", {{Op::kOpenToRead, kTxt, 2}}, 1, no_open_txt, kIn, ""},
       {"scan: read error", {{Op::kRead, kTxt, 3}}, 1, no_read_txt, kIn, kAny},
-      {"scan: write error", {{Op::kWrite, kWrk, 3}}, 1, no_write_wrk, kIn, ""},
+      {"scan: write error", {{Op::kWrite, kWrk}}, 1, no_write_wrk, kIn, ""},
+      {"scan: half a write", {{Op::kShortWrite, kWrk}}, 1, no_write_wrk, kIn, "# "},
       {"scan: flush fails", {{Op::kFlush, kWrk}}, 1, no_write_wrk, kIn, kAny},
       {"scan: exchange file's close fails", {{Op::kClose, kTxt, 2}}, 1, no_read_txt, kIn, kAny},
       // The copy-back.
       {"work file not kept on the disk", {{Op::kSync, kWrk}}, -1, no_write_wrk, kIn, kOut},
-      {"work file's close fails", {{Op::kClose, kWrk, 2}}, 1, no_write_wrk, kIn, kOut},
+      {"work file's close fails", {{Op::kClose, kWrk}}, 1, no_write_wrk, kIn, kOut},
       {"exchange file may not be written", {{Op::kMayWrite, kTxt}}, -1, no_open_txt, kIn, kOut},
       {"rename refused: the copy in place", {refused_rename}, 0, "", kOut, kNone},
       {"copy in place: work file does not open",
@@ -118,7 +114,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        kIn,
        kOut},
       {"copy in place: exchange file does not open",
-       {refused_rename, {Op::kOpenToWrite, kTxt}},
+       {refused_rename, {Op::kOpenToOverwrite, kTxt}},
        -1,
        no_open_txt,
        kIn,
@@ -127,13 +123,19 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {refused_rename, {Op::kWrite, kTxt}},
        -1,
        no_write_txt,
-       "",
+       kIn,
+       kOut},
+      {"copy in place: no room",
+       {refused_rename, {Op::kNoRoom, kTxt}},
+       -1,
+       no_write_txt,
+       kIn,
        kOut},
       {"copy in place: half a write",
        {refused_rename, {Op::kShortWrite, kTxt}},
        -1,
        no_write_txt,
-       "# ",
+       kIn,  // "# " written over the input's own "# "
        kOut},
       {"copy in place: not kept on the disk",
        {refused_rename, {Op::kSync, kTxt}},
@@ -156,7 +158,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        kOut},
       // Levels that keep the work file.
       {"level 1: work file's close fails",
-       {{Op::kClose, kWrk, 2}},
+       {{Op::kClose, kWrk}},
        1,
        no_write_wrk,
        kIn,
@@ -193,8 +195,8 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
     const char* err;
   } cases[] = {
       {"written", {}, ""},
-      {"write error", {{Op::kWrite, kWrk, 50002}}, "Cannot write file: JWC_TEMP.$$$ \n"},
-      {"close fails", {{Op::kClose, kWrk, 2}}, "Cannot write file: JWC_TEMP.$$$ \n"},
+      {"write error", {{Op::kWrite, kWrk}}, "Cannot write file: JWC_TEMP.$$$ \n"},
+      {"close fails", {{Op::kClose, kWrk}}, "Cannot write file: JWC_TEMP.$$$ \n"},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;

@@ -2,7 +2,6 @@
 #include "driver/run_guard.h"
 
 bool RunGuard::Take() {
-  Guard taken = fs_.TakeFolderGuard();
-  held_ = taken == Guard::kTaken;
-  return taken != Guard::kHeldElsewhere;
+  held_ = fs_.TakeFolderGuard() == Guard::kTaken;
+  return held_;
 }

@@ -25,10 +25,9 @@ class RunGuard {
   RunGuard& operator=(const RunGuard&) = delete;
 
   // Takes the guard. Returns false, at once and touching no file, when
-  // another run (of this process or another) holds it. Where the system has
-  // no such guard for the folder (a folder the user may list but not open, a
-  // file system without locks) the run goes ahead unguarded: true, with
-  // nothing held.
+  // another run (of this process or another) holds it, and also where the
+  // system cannot give it for the folder (a folder the user may list but not
+  // open, a file system that refuses locks): no run goes ahead unguarded.
   bool Take();
 
  private:

@@ -34,11 +34,11 @@ TEST(RunGuardTest, OneRunAtATimeInAFolder) {
   EXPECT_TRUE(after.Take()) << "once the first run is over";
 }
 
-TEST(RunGuardTest, GuardThatTheSystemCannotGiveLetsTheRunGoUnguarded) {
+TEST(RunGuardTest, NoRunGoesAheadUnguarded) {
   FaultFileSystem held({{Op::kGuardHeld, ""}});
   EXPECT_FALSE(RunGuard(held).Take());
   FaultFileSystem unavailable({{Op::kGuardUnavailable, ""}});
-  EXPECT_TRUE(RunGuard(unavailable).Take());
+  EXPECT_FALSE(RunGuard(unavailable).Take()) << "a guard the system cannot give";
 }
 
 }  // namespace

@@ -37,9 +37,17 @@ class FileHandle {
 // Whether a handle over a C stream closes it.
 enum class Owning { kCloses, kLeavesOpen };
 
-// A handle over a C stream: reads with fread, writes with fwrite. `sync`,
-// when given, takes the stream's bytes from the system to the disk after
-// its fflush; without it Sync is a flush. Null when f is null.
-std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, bool (*sync)(FILE*) = nullptr);
+// What a file system adds to a C stream's Sync, after its fflush: `cut`
+// ends the file where the writing has come to, then `sync` takes the bytes
+// from the system to the disk (without either, Sync is a flush). Each
+// answers whether it went through.
+struct StdioHooks {
+  bool (*sync)(FILE*) = nullptr;
+  bool (*cut)(FILE*) = nullptr;
+};
+
+// A handle over a C stream: reads with fread, writes with fwrite, flushes
+// with fflush. Null when f is null.
+std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, StdioHooks hooks = {});
 
 #endif  // ELLFOCI_EXCHANGE_FILE_HANDLE_H_

@@ -51,7 +51,7 @@ class MemoryOutput : public FileHandle {
 
 class StdioFile : public FileHandle {
  public:
-  StdioFile(FILE* f, Owning owning, bool (*sync)(FILE*)) : f_(f), owning_(owning), sync_(sync) {}
+  StdioFile(FILE* f, Owning owning, StdioHooks hooks) : f_(f), owning_(owning), hooks_(hooks) {}
   ~StdioFile() override {
     if (f_ != nullptr) Close();
   }
@@ -62,9 +62,12 @@ class StdioFile : public FileHandle {
   }
   bool Write(const char* bytes, size_t n) override { return fwrite(bytes, 1, n, f_) == n; }
   bool Flush() override { return fflush(f_) == 0 && !ferror(f_); }
-  bool Sync() override { return Flush() && (sync_ == nullptr || sync_(f_)); }
+  bool Sync() override {
+    return Flush() && (hooks_.cut == nullptr || hooks_.cut(f_)) &&
+           (hooks_.sync == nullptr || hooks_.sync(f_));
+  }
   bool Close() override {
-    bool ok = fflush(f_) == 0 && !ferror(f_);
+    bool ok = Flush();
     if (owning_ == Owning::kCloses && fclose(f_) != 0) ok = false;
     f_ = nullptr;
     return ok;
@@ -73,14 +76,14 @@ class StdioFile : public FileHandle {
  private:
   FILE* f_;
   Owning owning_;
-  bool (*sync_)(FILE*);
+  StdioHooks hooks_;
 };
 
 }  // namespace
 
-std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, bool (*sync)(FILE*)) {
+std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, StdioHooks hooks) {
   if (f == nullptr) return nullptr;
-  return std::make_unique<StdioFile>(f, owning, sync);
+  return std::make_unique<StdioFile>(f, owning, hooks);
 }
 
 TextReader::TextReader(std::unique_ptr<FileHandle> source, bool crlf)
@@ -127,7 +130,9 @@ bool Flush(TextWriter& out) {
 }
 
 bool SyncToDisk(TextWriter& out) {
-  if (out.sink_ != nullptr && !out.sink_->Sync()) out.error_ = true;
+  // What did not reach the system cannot reach the disk: a writer that has
+  // failed only says so.
+  if (!out.error_ && out.sink_ != nullptr && !out.sink_->Sync()) out.error_ = true;
   return !out.error_;
 }
 

@@ -30,7 +30,7 @@ inline std::string Show(const Outcome& o) {
 inline std::string WriteAndReplace(FileSystem& fs, const std::string& output, const char* work,
                                    const char* exchange) {
   TextWriter written;
-  EXPECT_TRUE(OpenFile(fs, work, written)) << work;
+  EXPECT_TRUE(OpenNewFile(fs, work, written)) << work;
   WriteText(written, output.data(), output.size());
   EXPECT_TRUE(Flush(written));
   return Show(ReplaceExchangeFile(fs, written, work, exchange));

@@ -31,8 +31,15 @@ class FaultHandle : public FileHandle {
     }
     return real_->Write(bytes, n);
   }
-  bool Flush() override { return !fs_.Fails(Op::kFlush, name_) && real_->Flush(); }
-  bool Sync() override { return !fs_.Fails(Op::kSync, name_) && real_->Sync(); }
+  // A flush or a sync that the system refuses has still done what it could.
+  bool Flush() override {
+    bool flushed = real_->Flush();
+    return !fs_.Fails(Op::kFlush, name_) && flushed;
+  }
+  bool Sync() override {
+    bool synced = real_->Sync();
+    return !fs_.Fails(Op::kSync, name_) && synced;
+  }
   bool Close() override {
     bool closed = real_->Close();
     return !fs_.Fails(Op::kClose, name_) && closed;
@@ -63,9 +70,23 @@ std::unique_ptr<FileHandle> FaultFileSystem::OpenToRead(const char* name) {
   return std::make_unique<FaultHandle>(*this, name, std::move(real));
 }
 
-std::unique_ptr<FileHandle> FaultFileSystem::OpenToWrite(const char* name) {
-  if (Fails(Op::kOpenToWrite, name)) return nullptr;
-  std::unique_ptr<FileHandle> real = real_->OpenToWrite(name);
+std::unique_ptr<FileHandle> FaultFileSystem::CreateFresh(const char* name) {
+  if (Fails(Op::kCreateFresh, name)) return nullptr;
+  std::unique_ptr<FileHandle> real = real_->CreateFresh(name);
+  if (real == nullptr) return nullptr;
+  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+}
+
+std::unique_ptr<FileHandle> FaultFileSystem::OpenToOverwrite(const char* name,
+                                                             unsigned long long size,
+                                                             bool* no_room) {
+  *no_room = false;
+  if (Fails(Op::kOpenToOverwrite, name)) return nullptr;
+  if (Fails(Op::kNoRoom, name)) {
+    *no_room = true;
+    return nullptr;
+  }
+  std::unique_ptr<FileHandle> real = real_->OpenToOverwrite(name, size, no_room);
   if (real == nullptr) return nullptr;
   return std::make_unique<FaultHandle>(*this, name, std::move(real));
 }

@@ -21,7 +21,9 @@
 
 enum class Op {
   kOpenToRead,
-  kOpenToWrite,
+  kCreateFresh,
+  kOpenToOverwrite,
+  kNoRoom,      // the disk has no room for what is to be written over the file
   kRead,        // a read error
   kWrite,       // a write that fails without writing a byte
   kShortWrite,  // a write that writes half its bytes, then fails
@@ -52,7 +54,9 @@ class FaultFileSystem : public FileSystem {
   bool Fails(Op op, const std::string& name);
 
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override;
-  std::unique_ptr<FileHandle> OpenToWrite(const char* name) override;
+  std::unique_ptr<FileHandle> CreateFresh(const char* name) override;
+  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                              bool* no_room) override;
   bool IsFileOrDevice(const char* name) override { return real_->IsFileOrDevice(name); }
   bool IsPlainFile(const char* name, bool may_be_missing) override {
     return real_->IsPlainFile(name, may_be_missing);
@@ -61,7 +65,13 @@ class FaultFileSystem : public FileSystem {
   bool SameFile(const char* a, const char* b, Links links) override {
     return real_->SameFile(a, b, links);
   }
-  std::string StoredName(const char* name) override { return real_->StoredName(name); }
+  bool HasEntrySpelled(const char* name) override { return real_->HasEntrySpelled(name); }
+  bool IsOwnLeftover(const char* name, const char* exchange) override {
+    return real_->IsOwnLeftover(name, exchange);
+  }
+  bool SizeOf(const char* name, unsigned long long* size) override {
+    return real_->SizeOf(name, size);
+  }
   bool RenameNoReplace(const char* from, const char* to) override;
   bool ReplaceInOneStep(const char* from, const char* to) override;
   bool Remove(const char* name) override;
