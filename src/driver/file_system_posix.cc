@@ -34,7 +34,7 @@ bool ReserveRoom(int fd, unsigned long long size) {
   if (size == 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
 #if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
   if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, (off_t)size) == 0) return true;
-  return errno != ENOSPC && errno != EDQUOT;
+  return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
 #else
   return true;
 #endif

@@ -118,6 +118,17 @@ TEST(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
   }
 }
 
+TEST(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("exchange", "the drawing");
+  bool no_room = false;
+  // More than any disk holds.
+  EXPECT_EQ(fs->OpenToOverwrite("exchange", 1ull << 60, &no_room), nullptr);
+  EXPECT_TRUE(no_room);
+  EXPECT_EQ(ReadFile("exchange"), "the drawing");
+}
+
 TEST(FileSystemTest, OnlyItsOwnLeftoverIsItsOwn) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();

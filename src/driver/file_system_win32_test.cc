@@ -8,10 +8,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/exchange_names.h"
 #include "driver/file_system.h"
 #include "support/exchange_replace_support.h"
+#include "support/expected_lines.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -70,6 +72,64 @@ TEST(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneGuard) {
   std::unique_ptr<FileSystem> second = SystemFileSystem();
   EXPECT_EQ(second->TakeFolderGuard(), Guard::kHeldElsewhere);
   ASSERT_EQ(_chdir(".."), 0);
+}
+
+// A folder reached through another drive letter, or its short name, is the
+// same folder, and has the same guard.
+TEST(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(MakeFolder("a folder with a long name"));
+  ASSERT_EQ(_chdir("a folder with a long name"), 0);
+  char here[MAX_PATH];
+  ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, here), 0u);
+  std::unique_ptr<FileSystem> first = SystemFileSystem();
+  ASSERT_EQ(first->TakeFolderGuard(), Guard::kTaken);
+  std::vector<std::string> others;
+  char short_path[MAX_PATH];
+  DWORD n = GetShortPathNameA(here, short_path, MAX_PATH);
+  if (n > 0 && n < MAX_PATH && std::string(short_path) != here) others.push_back(short_path);
+  // Another drive letter: under Wine, Z: leads to the host's root and so to
+  // this folder as well; on Windows, a drive letter of its own.
+  typedef char*(__cdecl * UnixName)(const WCHAR*);
+  UnixName unix_name =
+      (UnixName)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+  wchar_t wide_here[MAX_PATH];
+  if (unix_name != nullptr && GetCurrentDirectoryW(MAX_PATH, wide_here) != 0) {
+    if (char* host = unix_name(wide_here)) {
+      std::string z = std::string("Z:") + host;
+      for (char& c : z) c = c == '/' ? '\\' : c;
+      others.push_back(z);
+      HeapFree(GetProcessHeap(), 0, host);
+    }
+  } else if (DefineDosDeviceA(0, "Q:", here)) {
+    others.push_back("Q:\\");
+  }
+  EXPECT_FALSE(others.empty()) << "no second path to the folder could be made";
+  for (const std::string& other : others) {
+    ASSERT_EQ(_chdir(other.c_str()), 0) << other;
+    std::unique_ptr<FileSystem> second = SystemFileSystem();
+    EXPECT_EQ(second->TakeFolderGuard(), Guard::kHeldElsewhere) << other;
+    ASSERT_EQ(_chdir(here), 0);
+  }
+  DefineDosDeviceA(DDD_REMOVE_DEFINITION, "Q:", nullptr);
+  ASSERT_EQ(_chdir(".."), 0);
+}
+
+// A holder that lets others read, write and delete the file: whichever way
+// the output goes, the exchange file ends as the whole output.
+TEST(Win32FileSystemTest, FileHeldWithEveryShareTakesTheWholeOutput) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("exchange", kReplaceInput);
+  HANDLE held =
+      CreateFileA("exchange", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const std::string output = LongOutput();
+  EXPECT_EQ(WriteAndReplace(*fs, output, "work", "exchange"), "0 - -");
+  CloseHandle(held);
+  EXPECT_EQ(ReadFile("exchange"), WithCrLf(output));
+  EXPECT_EQ(ReadFile("work"), "-");
 }
 
 }  // namespace

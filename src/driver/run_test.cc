@@ -121,4 +121,45 @@ TEST(RunTest, AnEllipseIsAnnotatedInTheExchangeFile) {
   EXPECT_NE(out.find("\"  L1 + L2 = 100.00 \r\n" + kRestoreInFile), std::string::npos) << out;
 }
 
+// Only the command's own leftover at the work file's name is its to
+// remove; a file with a second name, or the exchange file under another
+// name, is refused with everything left as it was.
+TEST(RunTest, WhatStandsAtTheWorkFilesName) {
+  struct Case {
+    const char* name;
+    void (*make)();
+    int status;
+    std::string err;
+    std::string other_after;  // "other": the file the work file's name may lead to
+  } cases[] = {
+      {"the command's own leftover", [] { WriteFile(kWorkFile, "an old output\r\n"); }, 0, "", "-"},
+      {"a second name of another file",
+       [] {
+         WriteFile("other", "another program's\r\n");
+         MakeHardLink("other", kWorkFile);
+       },
+       -1, "Cannot open file: JWC_TEMP.$$$ \n", "another program's\r\n"},
+      {"a second name of the exchange file", [] { MakeHardLink(kExchangeFile, kWorkFile); }, -1,
+       "Cannot open file: JWC_TEMP.$$$ \n", "-"},
+      {"a folder", [] { MakeFolder(kWorkFile); }, -1, "Cannot open file: JWC_TEMP.$$$ \n", "-"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    WriteFile(kExchangeFile, kEllipse);
+    c.make();
+    const std::string work_before = ReadFile(kWorkFile);
+    Shown shown = RunIn({});
+    EXPECT_EQ(shown.status, c.status) << c.name;
+    EXPECT_EQ(shown.err, c.err) << c.name;
+    EXPECT_EQ(ReadFile("other"), c.other_after) << c.name;
+    if (c.status == 0) {
+      EXPECT_NE(ReadFile(kExchangeFile).find("L1 + L2"), std::string::npos) << c.name;
+      EXPECT_EQ(ReadFile(kWorkFile), "-") << c.name;
+    } else {
+      EXPECT_EQ(ReadFile(kExchangeFile), kEllipse) << c.name;
+      EXPECT_EQ(ReadFile(kWorkFile), work_before) << c.name << ": left as it was";
+    }
+  }
+}
+
 }  // namespace
