@@ -24,9 +24,9 @@ it:
                   unguarded (needs root to run as an ordinary user; natively
                   only)
   two_spellings_of_one_folder
-                  two runs at once, one through the folder and one through a
-                  linked folder leading to it: never both succeed, never a
-                  spliced exchange file
+                  two runs at once, one through the folder and one through
+                  another path to it (a linked folder; under Wine another
+                  drive letter): never a spliced exchange file
   copy_in_place_without_room
                   the exchange file a link, so the output is copied in
                   place, on a disk with room for the input and one output
@@ -215,48 +215,90 @@ def drawing(lines):
                     b"# line %06d %s\r\n" % (i, b"x" * 80) for i in range(lines))
 
 
+def windows_path(drive, path):
+    return drive + path.replace("/", "\\")
+
+
+class Spellings:
+    """Two ways to start the command in one folder: natively, the folder and
+    a linked folder leading to it; under Wine, the folder through the drive
+    that leads to the host's root (Z:) and through a drive letter of its own
+    (Q:, made in the Wine prefix for the test and removed after it)."""
+
+    def __init__(self, runner, parent, folder):
+        self.runner, self.folder = runner, folder
+        self.drive = None
+        if runner.emulated:
+            prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+            self.drive = os.path.join(prefix, "dosdevices", "q:")
+            if os.path.lexists(self.drive):
+                os.remove(self.drive)
+            os.symlink(parent, self.drive)
+            exe = windows_path("Z:", os.path.abspath(runner.binary))
+            name = os.path.basename(folder)
+            self.commands = [
+                run_binary.emulator_list(runner.emulator) +
+                ["cmd", "/c", "cd /d %s && %s" % (windows_path("Z:", folder), exe)],
+                run_binary.emulator_list(runner.emulator) +
+                ["cmd", "/c", "cd /d Q:\\%s && %s" % (name, exe)]]
+        else:
+            link = os.path.join(parent, "linked")
+            os.symlink(folder, link)
+            self.places = [folder, link]
+
+    def start_both(self):
+        if self.drive is not None:
+            return [subprocess.Popen(c, cwd=self.folder, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                    for c in self.commands]
+        return [run_binary.start(self.runner.binary, self.runner.emulator, [], where)
+                for where in self.places]
+
+    def close(self):
+        if self.drive is not None:
+            os.remove(self.drive)
+
+
 def two_spellings_of_one_folder(runner):
     exchange = drawing(40000)
     rounds = 10 if runner.emulated else 30
-    both_ok = spliced = refused = 0
+    both_ok = refused = 0
     with tempfile.TemporaryDirectory(prefix="ellfoci-spellings-") as parent:
         folder = os.path.join(parent, "drawings")
-        link = os.path.join(parent, "linked")
         os.mkdir(folder)
-        os.symlink(folder, link)
-        outputs = set()
-        for _ in range(rounds):
-            for name in os.listdir(folder):
-                os.remove(os.path.join(folder, name))
-            write(os.path.join(folder, EXCHANGE), exchange)
-            procs = [run_binary.start(runner.binary, runner.emulator, [], where)
-                     for where in (folder, link)]
-            results = []
-            for p in procs:
-                p.communicate(timeout=120)
-                results.append(p.returncode & 0xFF)
-            after = read(os.path.join(folder, EXCHANGE))
-            if results == [0, 0]:
-                both_ok += 1
-            if 255 in results:
-                refused += 1
-            outputs.add(after)
-        # A whole output of the drawing, made alone, to tell a spliced one.
+        spellings = Spellings(runner, parent, folder)
+        outputs = []
+        try:
+            for _ in range(rounds):
+                for name in os.listdir(folder):
+                    os.remove(os.path.join(folder, name))
+                write(os.path.join(folder, EXCHANGE), exchange)
+                results = []
+                for p in spellings.start_both():
+                    p.communicate(timeout=120)
+                    results.append(p.returncode & 0xFF)
+                if results == [0, 0]:
+                    both_ok += 1
+                if 255 in results:
+                    refused += 1
+                outputs.append(read(os.path.join(folder, EXCHANGE)))
+        finally:
+            spellings.close()
+        # The output of a run alone, and of a run on that output: what two
+        # runs one after the other leave.
         for name in os.listdir(folder):
             os.remove(os.path.join(folder, name))
         write(os.path.join(folder, EXCHANGE), exchange)
         runner.run(folder, timeout=120)
         alone = read(os.path.join(folder, EXCHANGE))
-        write(os.path.join(folder, EXCHANGE), alone)
         runner.run(folder, timeout=120)
         twice = read(os.path.join(folder, EXCHANGE))
-        spliced = len([o for o in outputs if o not in (alone, twice)])
+    spliced = len([o for o in outputs if o not in (alone, twice)])
     print("%d rounds through two spellings: one refused in %d, both ran in %d, %d spliced "
           "exchange files" % (rounds, refused, both_ok, spliced))
-    problems = []
     if spliced:
-        problems.append("%d exchange files were neither one output nor two" % spliced)
-    return problems
+        return ["%d exchange files were neither one output nor two" % spliced]
+    return []
 
 
 def mount_tmpfs(folder, size):
