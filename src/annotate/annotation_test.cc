@@ -33,7 +33,7 @@ Annotated Annotate(const CircleRecord& ci, CircleCount& count, const Settings& s
   Annotated a;
   TextWriter fpw = MemoryWriter(&a.records);
   TextWriter report = MemoryWriter(&a.report);
-  QUENDALE(ci, scale, settings, count, fpw, report);
+  QUENDALE(ci, scale, count, ScanContext{settings, fpw, report});
   return a;
 }
 
@@ -147,7 +147,7 @@ TEST(AnnotationTest, Figure) {
        50},
   };
   for (const Case& c : cases) {
-    FocusFigure g = FigureOf(100, 50, c.cr, c.hp, c.jk, c.scale);
+    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk), c.scale);
     const double got[] = {g.f1x, g.f1y, g.f2x, g.f2y, g.px, g.py, g.sum};
     const double want[] = {c.f1x, c.f1y, c.f2x, c.f2y, c.px, c.py, c.sum};
     const char* names[] = {"F1 x", "F1 y", "F2 x", "F2 y", "P x", "P y", "sum"};
@@ -160,7 +160,7 @@ TEST(AnnotationTest, FocalRadiiAddUpToTheSum) {
   const double angles[] = {0, 17, 30, 45, 90, 135, 180, 233.3, -60, 359};
   for (double hp : ratios) {
     for (double jk : angles) {
-      FocusFigure g = FigureOf(-12.5, 40, 25, hp, jk, 1.5);
+      FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), 1.5);
       double l1 = std::hypot(g.px - g.f1x, g.py - g.f1y);
       double l2 = std::hypot(g.px - g.f2x, g.py - g.f2y);
       EXPECT_NEAR(l1 + l2, g.sum / 1.5, 1e-9) << "hp " << hp << " jk " << jk;

@@ -58,10 +58,15 @@ TEST(AttributesTest, RestoreBlock) {
 }
 
 TEST(AttributesTest, CurrentValuesFollowEveryRecord) {
+  // Each capture with the values of its record: "lc2", "lc5", "lt3", ...
+  const struct {
+    void (*capture)(DrawingAttributes&, const char*);
+    const char* values;
+  } records[] = {{CaptureLineColor, "2"}, {CaptureLineColor, "5"}, {CaptureLineType, "3"},
+                 {CaptureLayer, "2"},     {CapturePen, "1f"},      {CaptureTextKind, "0 1 2 3 4"},
+                 {CaptureTextKind, "6"}};
   DrawingAttributes attrs;
-  for (std::string record : {"lc2", "lc5", "lt3", "ly2", "pn1f", "cn0 1 2 3 4", "cn6"}) {
-    CaptureAttribute(attrs, record.c_str(), record.size());
-  }
+  for (const auto& record : records) record.capture(attrs, record.values);
   EXPECT_EQ(attrs.COLOR.current, 5);
   EXPECT_EQ(attrs.COLOR.first, 2);
   EXPECT_EQ(attrs.TYPE.current, 3);

@@ -19,7 +19,7 @@ std::string ScanText(Scan& scan, const std::string& input, const Settings& setti
   TextReader fp = MemoryReader(input.data(), input.size());
   TextWriter fpw = MemoryWriter(&out);
   TextWriter sink = MemoryWriter(report != nullptr ? report : &ignored);
-  EXPECT_EQ(JW_BRINDOL(scan, settings, fp, fpw, sink, 0, limit), 0);
+  EXPECT_EQ(JW_BRINDOL(scan, ScanContext{settings, fpw, sink}, fp, 0, limit), 0);
   return out;
 }
 
@@ -63,13 +63,15 @@ TEST(ScannerTest, Dispatch) {
        [](const Scan& s) { return s.GROUP == 3 && s.attributes.GROUPi == 3; }},
       {"plain circle", "ci 1 2 3\n", "",
        [](const Scan& s) {
-         return s.circles.iNoEllipse == 1 && s.circles.iCi_cnt == 1 && s.circle.CR == 3;
+         return s.circle_count.iNoEllipse == 1 && s.circle_count.iCi_cnt == 1 &&
+                s.last_circle.CR == 3;
        }},
       {"a ratio of exactly -2 marks a plain circle", "ci 1 2 3 0 0 -2 0\n", "",
-       [](const Scan& s) { return s.circles.iNoEllipse == 1; }},
+       [](const Scan& s) { return s.circle_count.iNoEllipse == 1; }},
       {"ci at end of input", "ci", "",
-       [](const Scan& s) { return s.circles.iNoEllipse == 1 && s.circle.CX == 0; }},
-      {"c other ignored", "cc 1\nc\n", "", [](const Scan& s) { return s.circles.iCi_cnt == 0; }},
+       [](const Scan& s) { return s.circle_count.iNoEllipse == 1 && s.last_circle.CX == 0; }},
+      {"c other ignored", "cc 1\nc\n", "",
+       [](const Scan& s) { return s.circle_count.iCi_cnt == 0; }},
   };
   for (const DispatchCase& c : cases) {
     Scan scan;
@@ -90,7 +92,7 @@ TEST(ScannerTest, SixValuesKeepThePreviousAxisAngle) {
   Scan scan;
   std::string first = ScanText(scan, "ci 100 50 50 0 0 0.6 90\n");
   std::string second = ScanText(scan, "ci 100 50 50 0 0 0.6\n");
-  EXPECT_EQ(scan.circle.JK, 90);
+  EXPECT_EQ(scan.last_circle.JK, 90);
   EXPECT_EQ(first, second);
 }
 
@@ -160,7 +162,7 @@ TEST(ScannerTest, LongLineIsReadAsTwo) {
   std::string head = "#" + std::string(253, 'a');
   std::string out = ScanText(scan, head + "#tail\n" + head + "ci 1 2 3\n");
   EXPECT_EQ(out, head + "\n#tail\n" + head + "\n");
-  EXPECT_EQ(scan.circles.iNoEllipse, 1);
+  EXPECT_EQ(scan.circle_count.iNoEllipse, 1);
 }
 
 TEST(ScannerTest, StopsAtTheLimit) {

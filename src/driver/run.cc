@@ -48,7 +48,7 @@ static Outcome RunSteps(int argc, char** argv, Console console) {
   if (!OpenFile(fp, kExchangeFile)) return Failure(1, "open", kExchangeFile);
 
   Scan scan;
-  WriteRunOutput(scan, settings, fp, fpw, console.out, jd_xmax);
+  WriteRunOutput(scan, ScanContext{settings, fpw, console.out}, fp, jd_xmax);
 
   bool read_ok = Close(fp);
   bool write_ok = Close(fpw);
