@@ -52,7 +52,8 @@ import run_binary  # noqa: E402
 
 SKIP = 77
 CONTEXT = 3  # unchanged lines shown around a differing region
-DIFF_LINES = 24  # the most changed lines shown, half of them each side
+SIDE_LINES = 12  # the most lines shown of either side of one change
+REGION_LINES = 40  # the most lines shown of the differing region
 SCAN_LINES = 400  # how far past the first differing line the region is sought
 LINE_CHARS = 120  # the most bytes shown of one line
 HEX_ROW = 16  # bytes per row of a hexadecimal window
@@ -157,7 +158,8 @@ def shown_lines(data, column):
 def text_diff(got, want, column):
     """A unified diff, expected against got, of the first region where the
     two texts differ, with CONTEXT lines around it; each side of a change
-    shows at most DIFF_LINES // 2 lines. The line numbers are the files'."""
+    shows at most SIDE_LINES lines, the region at most REGION_LINES.
+    The line numbers are the files'."""
     a, b = shown_lines(want, column), shown_lines(got, column)
     same = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
     lo = max(0, same - CONTEXT)
@@ -173,15 +175,20 @@ def text_diff(got, want, column):
            "@@ -%d,%d +%d,%d @@" % (lo + i1 + 1, i2 - i1, lo + j1 + 1, j2 - j1)]
 
     def side(mark, lines):
-        cut = DIFF_LINES // 2
-        more = ["%s... (%d lines more)" % (mark, len(lines) - cut)] if len(lines) > cut else []
-        return [mark + line for line in lines[:cut]] + more
+        more = len(lines) - SIDE_LINES
+        return [mark + line for line in lines[:SIDE_LINES]] + (
+            ["%s... (%d lines more)" % (mark, more)] if more > 0 else [])
 
+    body = []
     for tag, x1, x2, y1, y2 in group:
         if tag == "equal":
-            out += side(" ", a_part[x1:x2])
+            body += side(" ", a_part[x1:x2])
         else:
-            out += side("-", a_part[x1:x2]) + side("+", b_part[y1:y2])
+            body += side("-", a_part[x1:x2]) + side("+", b_part[y1:y2])
+    if len(body) > REGION_LINES:
+        body = body[:REGION_LINES] + ["... (%d lines more of this region)"
+                                      % (len(body) - REGION_LINES)]
+    out += body
     if len(groups) > 1 or a[lo + i2:] != b[lo + j2:]:
         out.append("... (more differences follow)")
     return ["    " + line for line in out]
