@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> chunks = ReferenceChunks(input, Held::kInMemory, kLineLimit);
   const MemoryRun run = ProcessInMemory(settings, input, (unsigned)chunks.size());
   const std::string& output = run.output;
-  const CircleCount& count = run.scan.circles;
+  const CircleCount& count = run.scan.circle_count;
 
   Check(!output.empty() && output.back() == '\n', "every output line ends with a newline",
         output.substr(output.size() > 80 ? output.size() - 80 : 0));

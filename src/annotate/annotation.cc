@@ -31,33 +31,33 @@ EllipseAxes AxesOf(double cr, double hp) {
   return e;
 }
 
-FocusFigure FigureOf(double cx, double cy, double cr, double hp, double jk, double scale) {
-  FocusFigure g;
-  const EllipseAxes& e = g.axes = AxesOf(cr, hp);
-  double theta = jk * PAI / 180;
-  SineCosine sc = SineCosineOf(theta);
-  double c = sc.cosine;
-  double s = sc.sine;
+FocusFigure FigureOf(const CircleRecord& ci, double scale) {
+  FocusFigure figure;
+  const EllipseAxes& axes = figure.axes = AxesOf(ci.CR, ci.HP);
+  double theta = ci.JK * PAI / 180;
+  SineCosine axis_angle = SineCosineOf(theta);
+  double c = axis_angle.cosine;
+  double s = axis_angle.sine;
   // The foci lie on the major axis: along the axis angle, or across it.
-  if (e.across) {
-    g.f1x = cx - e.f * s;
-    g.f1y = cy + e.f * c;
-    g.f2x = cx + e.f * s;
-    g.f2y = cy - e.f * c;
+  if (axes.across) {
+    figure.f1x = ci.CX - axes.f * s;
+    figure.f1y = ci.CY + axes.f * c;
+    figure.f2x = ci.CX + axes.f * s;
+    figure.f2y = ci.CY - axes.f * c;
   } else {
-    g.f1x = cx + e.f * c;
-    g.f1y = cy + e.f * s;
-    g.f2x = cx - e.f * c;
-    g.f2y = cy - e.f * s;
+    figure.f1x = ci.CX + axes.f * c;
+    figure.f1y = ci.CY + axes.f * s;
+    figure.f2x = ci.CX - axes.f * c;
+    figure.f2y = ci.CY - axes.f * s;
   }
   // P in the ellipse's own axes, (CR cos 60, HP CR sin 60): on the ellipse
   // whichever half-axis is the longer.
-  g.hx = cr * 0.5;
-  g.hy = (cr * kSqrt3 * hp) * 0.5;
-  g.px = cx + g.hx * c - g.hy * s;
-  g.py = cy + g.hx * s + g.hy * c;
-  g.sum = 2 * e.a * scale;
-  return g;
+  figure.hx = ci.CR * 0.5;
+  figure.hy = (ci.CR * kSqrt3 * ci.HP) * 0.5;
+  figure.px = ci.CX + figure.hx * c - figure.hy * s;
+  figure.py = ci.CY + figure.hx * s + figure.hy * c;
+  figure.sum = 2 * axes.a * scale;
+  return figure;
 }
 
 void ReadCircleRecord(CircleRecord& ci, const char* values) {
@@ -66,8 +66,11 @@ void ReadCircleRecord(CircleRecord& ci, const char* values) {
   ReadReals(values, fields, 7);
 }
 
-void QUENDALE(const CircleRecord& ci, double scale, const Settings& settings, CircleCount& count,
-              TextWriter& fpw, TextWriter& report) {
+void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count,
+              const ScanContext& context) {
+  const Settings& settings = context.settings;
+  TextWriter& fpw = context.fpw;
+  TextWriter& report = context.report;
   count.iCi_cnt++;
   bool reports = settings.isTest == 2;
   if (reports) {
@@ -82,27 +85,28 @@ void QUENDALE(const CircleRecord& ci, double scale, const Settings& settings, Ci
     count.iNoEllipse = 1;
     return;
   }
-  FocusFigure g = FigureOf(ci.CX, ci.CY, ci.CR, ci.HP, ci.JK, scale);
+  FocusFigure figure = FigureOf(ci, scale);
+  const EllipseAxes& axes = figure.axes;
   if (reports) {
     Emit(report, "# Ellipse  ChoHen(a=%s)  TanPen(b=%s)  ShoTen(f=%s) \n",
-         OneDecimal(g.axes.a).c_str(), OneDecimal(g.axes.b).c_str(), OneDecimal(g.axes.f).c_str());
+         OneDecimal(axes.a).c_str(), OneDecimal(axes.b).c_str(), OneDecimal(axes.f).c_str());
   }
   Lcout(fpw, settings.wLC1);
   Pnout(fpw, settings.wLC1);  // the focus colour is their pen number too
-  Ten(fpw, g.f1x, g.f1y);
-  Ten(fpw, g.f2x, g.f2y);
-  Kci(fpw, g.f1x, g.f1y, kFocusRadius);
-  Kci(fpw, g.f2x, g.f2y, kFocusRadius);
+  Ten(fpw, figure.f1x, figure.f1y);
+  Ten(fpw, figure.f2x, figure.f2y);
+  Kci(fpw, figure.f1x, figure.f1y, kFocusRadius);
+  Kci(fpw, figure.f2x, figure.f2y, kFocusRadius);
   if (reports) {
-    Emit(report, "# Ellipse  (hx,hy) = (%s , %s)\n", OneDecimal(g.hx).c_str(),
-         OneDecimal(g.hy).c_str());
+    Emit(report, "# Ellipse  (hx,hy) = (%s , %s)\n", OneDecimal(figure.hx).c_str(),
+         OneDecimal(figure.hy).c_str());
   }
-  Ten(fpw, g.px, g.py);
+  Ten(fpw, figure.px, figure.py);
   Lcout(fpw, settings.wLC2);
-  Sen(fpw, g.f1x, g.f1y, g.px, g.py);
-  Sen(fpw, g.px, g.py, g.f2x, g.f2y);
+  Sen(fpw, figure.f1x, figure.f1y, figure.px, figure.py);
+  Sen(fpw, figure.px, figure.py, figure.f2x, figure.f2y);
   Cnout(fpw, settings.wCN);
-  MojiOutS(fpw, (g.f1x + g.px) * 0.5, (g.f1y + g.py) * 0.5, "L1");
-  MojiOutS(fpw, (g.f2x + g.px) * 0.5, (g.f2y + g.py) * 0.5, "L2");
-  MojiOutSD(fpw, g.px + kSumOffset, g.py + kSumOffset, g.sum, "  L1 + L2 =");
+  MojiOutS(fpw, (figure.f1x + figure.px) * 0.5, (figure.f1y + figure.py) * 0.5, "L1");
+  MojiOutS(fpw, (figure.f2x + figure.px) * 0.5, (figure.f2y + figure.py) * 0.5, "L2");
+  MojiOutSD(fpw, figure.px + kSumOffset, figure.py + kSumOffset, figure.sum, "  L1 + L2 =");
 }

@@ -30,18 +30,6 @@ struct EllipseAxes {
 };
 EllipseAxes AxesOf(double cr, double hp);
 
-// What the annotation draws for the ellipse with centre (cx, cy), radius cr
-// along the axis angle jk (degrees) and flatness ratio hp, in a layer group
-// of the given scale.
-struct FocusFigure {
-  EllipseAxes axes;
-  double hx, hy;              // P in the ellipse's own axes
-  double f1x, f1y, f2x, f2y;  // the foci
-  double px, py;              // P, at the eccentric angle of 60 degrees
-  double sum;                 // the major axis length times the scale
-};
-FocusFigure FigureOf(double cx, double cy, double cr, double hp, double jk, double scale);
-
 // The circle record being handled: "ci cx cy r [sk ek hp jk]". A record
 // that gives fewer values leaves the later fields as the previous record
 // left them (0 before the first), except the ratio: see ReadCircleRecord.
@@ -63,17 +51,29 @@ constexpr double kNoRatio = -2.0;
 // other field keeps its value where the record stops early.
 void ReadCircleRecord(CircleRecord& ci, const char* values);
 
+// What the annotation draws for the ellipse record ci (centre (CX, CY),
+// radius CR along the axis angle JK in degrees, flatness ratio HP) in a
+// layer group of the given scale.
+struct FocusFigure {
+  EllipseAxes axes;
+  double hx, hy;              // P in the ellipse's own axes
+  double f1x, f1y, f2x, f2y;  // the foci
+  double px, py;              // P, at the eccentric angle of 60 degrees
+  double sum;                 // the major axis length times the scale
+};
+FocusFigure FigureOf(const CircleRecord& ci, double scale);
+
 // What the annotation has seen of the circle records so far.
 struct CircleCount {
   int iCi_cnt = 0;     // circle records handled, plain circles included
   int iNoEllipse = 0;  // 1 once a circle record without ratio was met
 };
 
-// Annotates the circle record ci onto fpw, with scale, the scale of the
-// current layer group, for the printed sum. Counts the record in count; a
-// plain circle sets count.iNoEllipse and writes nothing. At level 2 it
-// writes a report of the record onto report.
-void QUENDALE(const CircleRecord& ci, double scale, const Settings& settings, CircleCount& count,
-              TextWriter& fpw, TextWriter& report);
+// Annotates the circle record ci onto context.fpw, with the settings'
+// colours and text kind, and with scale, the scale of the current layer
+// group, for the printed sum. Counts the record in count; a plain circle sets
+// count.iNoEllipse and writes nothing. At level 2 it writes a report of the
+// record onto context.report.
+void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count, const ScanContext& context);
 
 #endif  // ELLFOCI_ANNOTATE_ANNOTATION_H_

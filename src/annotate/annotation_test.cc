@@ -33,7 +33,7 @@ Annotated Annotate(const CircleRecord& ci, CircleCount& count, const Settings& s
   Annotated a;
   TextWriter fpw = MemoryWriter(&a.records);
   TextWriter report = MemoryWriter(&a.report);
-  QUENDALE(ci, scale, settings, count, fpw, report);
+  QUENDALE(ci, scale, count, ScanContext{settings, fpw, report});
   return a;
 }
 
@@ -145,9 +145,24 @@ TEST(AnnotationTest, Figure) {
        100},
       {"ratio -5/3 at 90 degrees", 30, -5.0 / 3, 90, 0.5, 60, 50, 140, 50, 143.301270189222, 65,
        50},
+      // Radians just below and above 1.6e6, where the sine and cosine start
+      // to reduce with the bits of 2/pi, and far beyond; worked out apart
+      // with sines and cosines to 4000 bits.
+      {"91673247 degrees", 50, 0.6, 91673247, 1, 133.546822717791, 28.214438599359, 66.453177282209,
+       71.785561400641, 135.116901405115, 58.173324641994, 100},
+      {"91673248 degrees", 50, 0.6, 91673248, 1, 133.921923843366, 28.803229426045, 66.078076156634,
+       71.196770573955, 134.968908748530, 58.784954236475, 100},
+      {"1e10 degrees", 50, 0.6, 1e10, 1, 106.945926381805, 10.607689751697, 93.054073618195,
+       89.392310248303, 129.927260030219, 29.891317619405, 100},
+      {"1e22 degrees", 50, 0.6, 1e22, 1, 60.017700689260, 48.810150502629, 139.982299310740,
+       51.189849497371, 75.783892849340, 23.287078885533, 100},
+      {"1e300 degrees, ratio 5/3", 30, 5.0 / 3, 1e300, 1, 60.070222266745, 47.630854547975,
+       139.929777733255, 52.369145452025, 55.886318099909, 62.408991466578, 100},
+      {"-1e300 degrees", 50, 0.6, -1e300, 1, 97.630854547975, 10.070222266745, 102.369145452025,
+       89.929777733255, 124.454435505833, 23.505083806680, 100},
   };
   for (const Case& c : cases) {
-    FocusFigure g = FigureOf(100, 50, c.cr, c.hp, c.jk, c.scale);
+    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk), c.scale);
     const double got[] = {g.f1x, g.f1y, g.f2x, g.f2y, g.px, g.py, g.sum};
     const double want[] = {c.f1x, c.f1y, c.f2x, c.f2y, c.px, c.py, c.sum};
     const char* names[] = {"F1 x", "F1 y", "F2 x", "F2 y", "P x", "P y", "sum"};
@@ -160,7 +175,7 @@ TEST(AnnotationTest, FocalRadiiAddUpToTheSum) {
   const double angles[] = {0, 17, 30, 45, 90, 135, 180, 233.3, -60, 359};
   for (double hp : ratios) {
     for (double jk : angles) {
-      FocusFigure g = FigureOf(-12.5, 40, 25, hp, jk, 1.5);
+      FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), 1.5);
       double l1 = std::hypot(g.px - g.f1x, g.py - g.f1y);
       double l2 = std::hypot(g.px - g.f2x, g.py - g.f2y);
       EXPECT_NEAR(l1 + l2, g.sum / 1.5, 1e-9) << "hp " << hp << " jk " << jk;

@@ -31,16 +31,37 @@ static void Capture(int& first, int current) {
 
 void CaptureGroup(DrawingAttributes& attrs, int group) { Capture(attrs.GROUPi, group); }
 
-// A "cn" record: "cn0 w h d c" a custom text size, "cn\"..." nothing, any
-// other a text kind. Custom size and text kind share one capture: whichever
-// comes first is kept.
-static void CaptureTextKind(DrawingAttributes& attrs, const char* line, size_t len) {
-  const char* third = FieldsFrom(line, len, kAfterTag);
-  if (*third == '"') return;
-  if (*third == '0') {
+// Reads an integer attribute with `read` and captures it.
+static void ReadAndCapture(Attribute& attribute, const char* values,
+                           bool (*read)(const char*&, int*)) {
+  read(values, &attribute.current);
+  Capture(attribute.first, attribute.current);
+}
+
+void CaptureLayer(DrawingAttributes& attrs, const char* values) {
+  ReadAndCapture(attrs.LAYER, values, ReadHex);
+}
+
+void CaptureLineType(DrawingAttributes& attrs, const char* values) {
+  ReadAndCapture(attrs.TYPE, values, ReadDec);
+}
+
+void CaptureLineColor(DrawingAttributes& attrs, const char* values) {
+  ReadAndCapture(attrs.COLOR, values, ReadDec);
+}
+
+void CapturePen(DrawingAttributes& attrs, const char* values) {
+  ReadAndCapture(attrs.TENS, values, ReadHex);
+}
+
+void CaptureTextKind(DrawingAttributes& attrs, const char* values) {
+  if (*values == '"') return;
+  if (*values == '0') {
     attrs.MOJIS.current = 0;
     TextSize& size = attrs.MOJI;
-    const char* p = FieldsFrom(line, len, kAfterTagAndOne);
+    // The size starts at the fourth character, right after the "0"; a record
+    // that ends there reads nothing (the text is NUL-terminated).
+    const char* p = values + 1;
     if (ReadReal(p, &size.W) && ReadReal(p, &size.H) && ReadReal(p, &size.D)) {
       ReadDec(p, &size.C);
     }
@@ -50,29 +71,8 @@ static void CaptureTextKind(DrawingAttributes& attrs, const char* line, size_t l
     }
     return;
   }
-  ReadDec(third, &attrs.MOJIS.current);
+  ReadDec(values, &attrs.MOJIS.current);
   Capture(attrs.MOJIS.first, attrs.MOJIS.current);
-}
-
-// Reads an integer attribute with `read` and captures it.
-static void ReadAndCapture(Attribute& a, const char* p, bool (*read)(const char*&, int*)) {
-  read(p, &a.current);
-  Capture(a.first, a.current);
-}
-
-void CaptureAttribute(DrawingAttributes& attrs, const char* line, size_t len) {
-  const char* p = FieldsFrom(line, len, kAfterTag);
-  if (line[0] == 'c') {
-    CaptureTextKind(attrs, line, len);
-  } else if (line[0] == 'p') {
-    ReadAndCapture(attrs.TENS, p, ReadHex);
-  } else if (line[1] == 'y') {
-    ReadAndCapture(attrs.LAYER, p, ReadHex);
-  } else if (line[1] == 't') {
-    ReadAndCapture(attrs.TYPE, p, ReadDec);
-  } else if (line[1] == 'c') {
-    ReadAndCapture(attrs.COLOR, p, ReadDec);
-  }
 }
 
 void IniZokusei(const DrawingAttributes& attrs, TextWriter& fpw) {
@@ -82,9 +82,9 @@ void IniZokusei(const DrawingAttributes& attrs, TextWriter& fpw) {
          FixedText(size.D, 2).c_str(), size.C);
   }
   int kind = attrs.MOJIS.first;
-  if (kind != 0 && !(kind > 10)) Emit(fpw, "cn%d\n", kind);
+  if (kind != 0 && kind <= 10) Emit(fpw, "cn%d\n", kind);
   // Layer group and layer are hexadecimal in the exchange file.
   Emit(fpw, "lg%x\nly%x\nlt%d\nlc%d\n", (unsigned)attrs.GROUPi, (unsigned)attrs.LAYER.first,
        attrs.TYPE.first, attrs.COLOR.first);
-  if (!(attrs.TENS.first > 9)) Emit(fpw, "pn%d\n", attrs.TENS.first);
+  if (attrs.TENS.first <= 9) Emit(fpw, "pn%d\n", attrs.TENS.first);
 }

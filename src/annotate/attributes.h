@@ -10,8 +10,6 @@
 #ifndef ELLFOCI_ANNOTATE_ATTRIBUTES_H_
 #define ELLFOCI_ANNOTATE_ATTRIBUTES_H_
 
-#include <cstddef>
-
 #include "exchange/text_stream.h"
 
 // One attribute: its current value, which follows every record of its kind,
@@ -44,11 +42,21 @@ struct DrawingAttributes {
   TextSize MOJIi;   // the first custom size (MOJIWi .. MOJICi), if it came first
 };
 
-// Capture for an "lg" record whose group the scanner has read.
+// The captures, one for each attribute record, called by the scanner once
+// it has told the record by its tag. Each reads the record's values from
+// `values`, the record's text from its third character on ("" for a record
+// shorter than that), into the current value and captures it.
+
+// An "lg" record, whose group the scanner has read (it picks the scale).
 void CaptureGroup(DrawingAttributes& attrs, int group);
-// Reads and captures an "ly", "lt", "lc", "pn" or "cn" record of len
-// characters (its tag is told by its two first characters).
-void CaptureAttribute(DrawingAttributes& attrs, const char* line, size_t len);
+void CaptureLayer(DrawingAttributes& attrs, const char* values);      // "ly", hexadecimal
+void CaptureLineType(DrawingAttributes& attrs, const char* values);   // "lt", decimal
+void CaptureLineColor(DrawingAttributes& attrs, const char* values);  // "lc", decimal
+void CapturePen(DrawingAttributes& attrs, const char* values);        // "pn", hexadecimal
+// A "cn" record: "cn0 w h d c" a custom text size, "cn\"..." nothing, any
+// other a text kind, in decimal. Custom size and text kind share one
+// capture: whichever comes first is kept.
+void CaptureTextKind(DrawingAttributes& attrs, const char* values);
 
 // Writes the restore block: the custom text size or the text kind when one
 // was declared, the layer group, layer, line type and colour always, and the

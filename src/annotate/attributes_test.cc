@@ -35,7 +35,13 @@ TEST(AttributesTest, RestoreBlock) {
       {"pen 9 is restored", "pn9\n", "lg14\nly14\nlt20\nlc20\npn9\n"},
       {"a captured 20 is overwritten", "lc20\nlc7\n", "lg14\nly14\nlt20\nlc7\n"},
       {"text kind 0 is not restored", "cn0\n", "lg14\nly14\nlt20\nlc20\n"},
+      {"text kind 9 is restored", "cn9\n", "cn9\nlg14\nly14\nlt20\nlc20\n"},
+      {"text kind 10 is restored", "cn10\n", "cn10\nlg14\nly14\nlt20\nlc20\n"},
       {"text kind over 10 is not restored", "cn11\n", "lg14\nly14\nlt20\nlc20\n"},
+      {"the first text kind, 11, stays: a later 10 is not restored", "cn11\ncn10\n",
+       "lg14\nly14\nlt20\nlc20\n"},
+      {"a declared text kind 20 is taken over by the next", "cn20\ncn10\n",
+       "cn10\nlg14\nly14\nlt20\nlc20\n"},
       {"quoted text kind does nothing", "cn\"abc\ncn5\n", "cn5\nlg14\nly14\nlt20\nlc20\n"},
       // An unreadable value captures the current one, which starts at 1.
       {"unreadable colour", "lcx\n", "lg14\nly14\nlt20\nlc1\n"},
@@ -58,10 +64,15 @@ TEST(AttributesTest, RestoreBlock) {
 }
 
 TEST(AttributesTest, CurrentValuesFollowEveryRecord) {
+  // Each capture with the values of its record: "lc2", "lc5", "lt3", ...
+  const struct {
+    void (*capture)(DrawingAttributes&, const char*);
+    const char* values;
+  } records[] = {{CaptureLineColor, "2"}, {CaptureLineColor, "5"}, {CaptureLineType, "3"},
+                 {CaptureLayer, "2"},     {CapturePen, "1f"},      {CaptureTextKind, "0 1 2 3 4"},
+                 {CaptureTextKind, "6"}};
   DrawingAttributes attrs;
-  for (std::string record : {"lc2", "lc5", "lt3", "ly2", "pn1f", "cn0 1 2 3 4", "cn6"}) {
-    CaptureAttribute(attrs, record.c_str(), record.size());
-  }
+  for (const auto& record : records) record.capture(attrs, record.values);
   EXPECT_EQ(attrs.COLOR.current, 5);
   EXPECT_EQ(attrs.COLOR.first, 2);
   EXPECT_EQ(attrs.TYPE.current, 3);

@@ -12,10 +12,12 @@ static const char kNotEllipseNotice[] =
 static const char kEndBanner[] =
     "# ------------------ main() Brindol1 end file closing ------------------ ";
 
-void WriteRunOutput(Scan& scan, const Settings& settings, TextReader& fp, TextWriter& fpw,
-                    TextWriter& report, unsigned jd_xmax) {
-  JW_BRINDOL(scan, settings, fp, fpw, report, jd_xmax, kLineLimit);
-  if (scan.circles.iNoEllipse == 1) Emit(fpw, "%s", kNotEllipseNotice);
+void WriteRunOutput(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax) {
+  const Settings& settings = context.settings;
+  TextWriter& fpw = context.fpw;
+  TextWriter& report = context.report;
+  JW_BRINDOL(scan, context, fp, jd_xmax, kLineLimit);
+  if (scan.circle_count.iNoEllipse == 1) Emit(fpw, "%s", kNotEllipseNotice);
   if (settings.isTest == 2) {
     Emit(report, "%s\n", kEndBanner);
     Emit(report, "# jd_xmax= %d stepcnt= %d \n", (int)jd_xmax, scan.stepcnt);
@@ -33,6 +35,6 @@ MemoryRun ProcessInMemory(const Settings& settings, const std::string& input, un
   TextReader fp = MemoryReader(input.data(), input.size());
   TextWriter fpw = MemoryWriter(&run.output);
   TextWriter report = MemoryWriter(&run.report);
-  WriteRunOutput(run.scan, settings, fp, fpw, report, jd_xmax);
+  WriteRunOutput(run.scan, ScanContext{settings, fpw, report}, fp, jd_xmax);
   return run;
 }

@@ -3,11 +3,14 @@
 //
 // Where the run's values live:
 //   isTest, wLC1, wLC2, wCN        Settings (settings.h), from the options
-//   fp, fpw                        the streams, passed in; owned by the run
+//   fp, fpw                        the streams, owned by the run: fp passed
+//                                  in, fpw in the ScanContext (settings.h)
 //   stepcnt, KYlengTotal, ILINE*   Scan (scanner.h)
 //   GROUP, G_SCALE                 Scan; SCALE is GroupScale(scan) per record
-//   CX, CY, CR, SK, EK, HP, JK     CircleRecord (annotation.h), in Scan
-//   iCi_cnt, iNoEllipse            CircleCount (annotation.h), in Scan
+//   CX, CY, CR, SK, EK, HP, JK     CircleRecord (annotation.h), Scan's
+//                                  last_circle
+//   iCi_cnt, iNoEllipse            CircleCount (annotation.h), Scan's
+//                                  circle_count
 //   GROUPi and the pairs LAYER/LAYERi .. MOJIS/MOJISi, MOJI_W/MOJIWi ..
 //                                  DrawingAttributes (attributes.h), in Scan
 //   jd_xmax                        the counting copy's result, passed in
@@ -26,13 +29,12 @@
 // The longest exchange file processed, in lines of at most 254 characters.
 constexpr unsigned kLineLimit = 50000;
 
-// Scans fp into fpw and ends the output: the not-an-ellipse notice if a
-// plain circle was met, the level 1 comments, and the restore block. The
-// level 2 and 3 reports, the level 2 end report included, go onto report.
-// jd_xmax is the input's line count, for the reports. A read or write error
-// is left in the streams for the caller.
-void WriteRunOutput(Scan& scan, const Settings& settings, TextReader& fp, TextWriter& fpw,
-                    TextWriter& report, unsigned jd_xmax);
+// Scans fp into context.fpw and ends the output: the not-an-ellipse notice
+// if a plain circle was met, the level 1 comments, and the restore block.
+// The level 2 and 3 reports, the level 2 end report included, go onto
+// context.report. jd_xmax is the input's line count, for the reports. A read
+// or write error is left in the streams for the caller.
+void WriteRunOutput(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax);
 
 // What a run writes, run over memory.
 struct MemoryRun {

@@ -29,25 +29,28 @@ static void ReadGroupScales(Scan& scan, const char* line, size_t len) {
   ReadReals(FieldsFrom(line, len, kAfterTagAndOne), scales, 16);
 }
 
-void DispatchRecord(Scan& scan, const Settings& settings, const char* line, size_t len,
-                    TextWriter& fpw, TextWriter& report) {
+void DispatchRecord(Scan& scan, const ScanContext& context, const char* line, size_t len) {
   char second = len >= 2 ? line[1] : '\0';
+  // Where most records' values start; the attribute captures and the circle
+  // record read from here.
+  const char* values = FieldsFrom(line, len, kAfterTag);
+  DrawingAttributes& attrs = scan.attributes;
   switch (line[0]) {
     case '#':
-      CopyLine(fpw, line, len);
+      CopyLine(context.fpw, line, len);
       break;
     case ' ':
       ReadLineRecord(scan, line, len);
       break;
     case 'b':
-      if (second == 'z') CopyLine(fpw, line, len);
+      if (second == 'z') CopyLine(context.fpw, line, len);
       break;
     case 'c':
       if (second == 'i') {
-        ReadCircleRecord(scan.circle, FieldsFrom(line, len, kAfterTag));
-        QUENDALE(scan.circle, GroupScale(scan), settings, scan.circles, fpw, report);
+        ReadCircleRecord(scan.last_circle, values);
+        QUENDALE(scan.last_circle, GroupScale(scan), scan.circle_count, context);
       }
-      if (second == 'n') CaptureAttribute(scan.attributes, line, len);
+      if (second == 'n') CaptureTextKind(attrs, values);
       break;
     case 'h':
       if (second == 'q') scan.stepcnt = 1;
@@ -56,33 +59,34 @@ void DispatchRecord(Scan& scan, const Settings& settings, const char* line, size
       break;
     case 'l':
       if (second == 'g') {
-        const char* p = FieldsFrom(line, len, kAfterTag);
-        ReadHex(p, &scan.GROUP);
-        CaptureGroup(scan.attributes, scan.GROUP);
+        const char* cursor = values;
+        ReadHex(cursor, &scan.GROUP);
+        CaptureGroup(attrs, scan.GROUP);
       }
-      if (second == 'y' || second == 't' || second == 'c') {
-        CaptureAttribute(scan.attributes, line, len);
-      }
+      if (second == 'y') CaptureLayer(attrs, values);
+      if (second == 't') CaptureLineType(attrs, values);
+      if (second == 'c') CaptureLineColor(attrs, values);
       break;
     case 'p':
-      if (second == 'n') CaptureAttribute(scan.attributes, line, len);
+      if (second == 'n') CapturePen(attrs, values);
       break;
   }
 }
 
-int JW_BRINDOL(Scan& scan, const Settings& settings, TextReader& fp, TextWriter& fpw,
-               TextWriter& report, unsigned jd_xmax, unsigned jd_limit) {
+int JW_BRINDOL(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax,
+               unsigned jd_limit) {
   char line[kChunkMax + 1];
   for (unsigned jd_x = 0; jd_x != jd_limit; jd_x++) {
     size_t len = ReadChunk(fp, line);
     if (len == 0) break;
-    if (settings.isTest == 3) {
+    if (context.settings.isTest == 3) {
+      TextWriter& report = context.report;
       Emit(report, "## ---- JW_BRINDOL()  jwc_temp.txt processing --------\n");
       Emit(report, "##  jd_x=%u/%u : jd_x/jd_xmax  jd_limit=%u\n", jd_x, jd_xmax, jd_limit);
       // The chunk as C's "%s" shows it: up to a NUL, its newline included.
       Emit(report, "##  buf=(%s)\n", line);
     }
-    DispatchRecord(scan, settings, line, len, fpw, report);
+    DispatchRecord(scan, context, line, len);
   }
   return 0;
 }

@@ -35,8 +35,8 @@ struct Scan {
   double G_SCALE[16] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
                         1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
 
-  CircleRecord circle;           // the latest circle record
-  CircleCount circles;           // how many, and whether a plain one was met
+  CircleRecord last_circle;      // the latest circle record
+  CircleCount circle_count;      // how many, and whether a plain one was met
   DrawingAttributes attributes;  // what the input declared
 };
 
@@ -45,15 +45,14 @@ struct Scan {
 double GroupScale(const Scan& scan);
 
 // Handles one chunk of len characters (line[len] is NUL), writing records
-// onto fpw and level-2 reports onto report.
-void DispatchRecord(Scan& scan, const Settings& settings, const char* line, size_t len,
-                    TextWriter& fpw, TextWriter& report);
+// onto context.fpw and level-2 reports onto context.report.
+void DispatchRecord(Scan& scan, const ScanContext& context, const char* line, size_t len);
 
-// Scans fp into fpw, at most jd_limit chunks; the level-2 and level-3
-// reports go onto report. jd_xmax, the line count of the input, only
-// appears in the level-3 trace. Returns 0; a read error is left in fp for
-// the caller.
-int JW_BRINDOL(Scan& scan, const Settings& settings, TextReader& fp, TextWriter& fpw,
-               TextWriter& report, unsigned jd_xmax, unsigned jd_limit);
+// Scans fp into context.fpw, at most jd_limit chunks; the level-2 and
+// level-3 reports go onto context.report. jd_xmax, the line count of the
+// input, only appears in the level-3 trace. Returns 0; a read error is left
+// in fp for the caller.
+int JW_BRINDOL(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax,
+               unsigned jd_limit);
 
 #endif  // ELLFOCI_ANNOTATE_SCANNER_H_

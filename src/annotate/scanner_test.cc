@@ -19,7 +19,7 @@ std::string ScanText(Scan& scan, const std::string& input, const Settings& setti
   TextReader fp = MemoryReader(input.data(), input.size());
   TextWriter fpw = MemoryWriter(&out);
   TextWriter sink = MemoryWriter(report != nullptr ? report : &ignored);
-  EXPECT_EQ(JW_BRINDOL(scan, settings, fp, fpw, sink, 0, limit), 0);
+  EXPECT_EQ(JW_BRINDOL(scan, ScanContext{settings, fpw, sink}, fp, 0, limit), 0);
   return out;
 }
 
@@ -32,6 +32,16 @@ struct DispatchCase {
 
 TEST(ScannerTest, Dispatch) {
   auto none = [](const Scan&) { return true; };
+  // With its newline a record of 253 characters fills a chunk; one of 254
+  // fills it alone, and its newline, a chunk of its own, does nothing.
+  const std::string comment253 = "#" + std::string(252, 'c');
+  const std::string comment254 = "#" + std::string(253, 'c');
+  // Sixteen scales, the last ending at the 254th character; one digit more
+  // falls past the chunk's end.
+  std::string scales = "hs";
+  for (int i = 0; i < 15; i++) scales += " 3";
+  const std::string scales254 = scales + std::string(254 - scales.size() - 4, ' ') + "7.25";
+  auto sixteenth_scale = [](const Scan& s) { return s.G_SCALE[14] == 3 && s.G_SCALE[15] == 7.25; };
   const DispatchCase cases[] = {
       {"comment copied", "# a comment\n", "# a comment\n", none},
       {"bz copied", "bz 1 2 3\n", "bz 1 2 3\n", none},
@@ -50,6 +60,18 @@ TEST(ScannerTest, Dispatch) {
       {"line of zero length", " 2 2 2 2\n", "",
        [](const Scan& s) { return s.stepcnt == 0 && s.ILINEx1 == 2; }},
       {"line with nan end", " nan 0 nan 0\n", "", [](const Scan& s) { return s.stepcnt == 3; }},
+      {"line record of five values reads four", " 1 2 3 4 5\n", "",
+       [](const Scan& s) {
+         return s.ILINEx1 == 1 && s.ILINEy1 == 2 && s.ILINEx2 == 3 && s.ILINEy2 == 4 &&
+                s.stepcnt == 3;
+       }},
+      {"a fifth value gives no length", " 2 2 2 2 5\n", "",
+       [](const Scan& s) { return s.stepcnt == 0 && s.ILINEy2 == 2; }},
+      {"comment of 253 characters", comment253 + "\n", comment253 + "\n", none},
+      {"comment of 254 characters", comment254 + "\n", comment254 + "\n", none},
+      {"hs of 254 characters", scales254 + "\n", "", sixteenth_scale},
+      {"hs of 255 characters: the chunk ends inside the last scale", scales254 + "5\n", "",
+       sixteenth_scale},
       {"hs fills leading scales", "hs 2 3\n", "",
        [](const Scan& s) { return s.G_SCALE[0] == 2 && s.G_SCALE[1] == 3 && s.G_SCALE[2] == 1; }},
       {"hs reads from the fourth character", "hs25 4\n", "",
@@ -63,13 +85,15 @@ TEST(ScannerTest, Dispatch) {
        [](const Scan& s) { return s.GROUP == 3 && s.attributes.GROUPi == 3; }},
       {"plain circle", "ci 1 2 3\n", "",
        [](const Scan& s) {
-         return s.circles.iNoEllipse == 1 && s.circles.iCi_cnt == 1 && s.circle.CR == 3;
+         return s.circle_count.iNoEllipse == 1 && s.circle_count.iCi_cnt == 1 &&
+                s.last_circle.CR == 3;
        }},
       {"a ratio of exactly -2 marks a plain circle", "ci 1 2 3 0 0 -2 0\n", "",
-       [](const Scan& s) { return s.circles.iNoEllipse == 1; }},
+       [](const Scan& s) { return s.circle_count.iNoEllipse == 1; }},
       {"ci at end of input", "ci", "",
-       [](const Scan& s) { return s.circles.iNoEllipse == 1 && s.circle.CX == 0; }},
-      {"c other ignored", "cc 1\nc\n", "", [](const Scan& s) { return s.circles.iCi_cnt == 0; }},
+       [](const Scan& s) { return s.circle_count.iNoEllipse == 1 && s.last_circle.CX == 0; }},
+      {"c other ignored", "cc 1\nc\n", "",
+       [](const Scan& s) { return s.circle_count.iCi_cnt == 0; }},
   };
   for (const DispatchCase& c : cases) {
     Scan scan;
@@ -90,7 +114,7 @@ TEST(ScannerTest, SixValuesKeepThePreviousAxisAngle) {
   Scan scan;
   std::string first = ScanText(scan, "ci 100 50 50 0 0 0.6 90\n");
   std::string second = ScanText(scan, "ci 100 50 50 0 0 0.6\n");
-  EXPECT_EQ(scan.circle.JK, 90);
+  EXPECT_EQ(scan.last_circle.JK, 90);
   EXPECT_EQ(first, second);
 }
 
@@ -160,7 +184,7 @@ TEST(ScannerTest, LongLineIsReadAsTwo) {
   std::string head = "#" + std::string(253, 'a');
   std::string out = ScanText(scan, head + "#tail\n" + head + "ci 1 2 3\n");
   EXPECT_EQ(out, head + "\n#tail\n" + head + "\n");
-  EXPECT_EQ(scan.circles.iNoEllipse, 1);
+  EXPECT_EQ(scan.circle_count.iNoEllipse, 1);
 }
 
 TEST(ScannerTest, StopsAtTheLimit) {

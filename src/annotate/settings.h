@@ -1,18 +1,29 @@
-// The run's settings, from the command line.
+// The run's settings, from the command line, and the context a scan runs in.
 //
-// The options fill them before any file is touched; from then on the run
-// only reads them.
+// The options fill the settings before any file is touched; from then on the
+// run only reads them.
 //
 // Layer: annotate, what the command does with the records; builds on
 // exchange only.
 #ifndef ELLFOCI_ANNOTATE_SETTINGS_H_
 #define ELLFOCI_ANNOTATE_SETTINGS_H_
 
+#include "exchange/text_stream.h"
+
 struct Settings {
   int isTest = 0;  // diagnostic level 0 to 3
   int wLC1 = 3;    // colour and pen of the focus marks
   int wLC2 = 1;    // colour of the focal radii
   int wCN = 2;     // text kind of the labels
+};
+
+// What every step of a scan is handed and none replaces: the settings, which
+// it only reads, and the two writers it writes onto. It refers to them and
+// owns nothing; whoever makes it keeps all three alive while the scan runs.
+struct ScanContext {
+  const Settings& settings;
+  TextWriter& fpw;     // the work file: the records of the run
+  TextWriter& report;  // the console: the level-2 and level-3 reports
 };
 
 #endif  // ELLFOCI_ANNOTATE_SETTINGS_H_

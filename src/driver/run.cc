@@ -54,7 +54,7 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   if (!OpenFile(fs, kExchangeFile, fp)) return Failure(1, "open", kExchangeFile);
 
   Scan scan;
-  WriteRunOutput(scan, settings, fp, fpw, console.out, jd_xmax);
+  WriteRunOutput(scan, ScanContext{settings, fpw, console.out}, fp, jd_xmax);
 
   bool read_ok = Close(fp);
   bool write_ok = Flush(fpw);

@@ -27,19 +27,37 @@ The case is copied into a fresh temporary folder, the executable runs there
 Windows build the console streams end their lines with CR LF, as consoles do
 there; the files must match exactly.
 
+A case that fails names each stream or file that differs and shows where:
+the first byte that differs, then for text a short unified diff of the first
+region that differs, a few lines of context around it, and for binary data
+(a NUL or another control byte) the bytes around it in hexadecimal, never
+whole files.
+
+A new folder under cases/ is a new test at the next build: the glob in
+CMakeLists.txt runs again when the folders change.
+
 With --update the run's results are written into the case instead: review
 every byte of them before committing.
 """
 import argparse
+import difflib
 import os
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import case_report  # noqa: E402
 import run_binary  # noqa: E402
 
 SKIP = 77
+CONTEXT = 3  # unchanged lines shown around a differing region
+SIDE_LINES = 12  # the most lines shown of either side of one change
+REGION_LINES = 40  # the most lines shown of the differing region
+SCAN_LINES = 400  # how far past the first differing line the region is sought
+LINE_CHARS = 120  # the most bytes shown of one line
+HEX_ROW = 16  # bytes per row of a hexadecimal window
+HEX_ROWS = 3  # rows shown of each side
 
 
 def snapshot(folder):
@@ -89,9 +107,121 @@ def fault_wrapper(case, folder):
             "-e", "inject=%s:error=%s:when=%d" % (call, error, int(nth))]
 
 
-def show(data):
-    text = repr(data)
-    return text if len(text) < 2000 else text[:2000] + "..."
+def is_binary(data):
+    """Whether data holds a byte no text file holds: a NUL or another control
+    byte than tab, CR and LF. Shift_JIS bytes are text."""
+    return any(b < 32 and b not in (9, 10, 13) or b == 127 for b in data)
+
+
+def first_difference(got, want):
+    """Where got first differs from want: (offset, line, column), the byte
+    offset from 0 as the hexadecimal window counts, line and column in want
+    from 1."""
+    n = next((i for i, (g, w) in enumerate(zip(got, want)) if g != w), min(len(got), len(want)))
+    line = want.count(b"\n", 0, n) + 1
+    column = n - (want.rfind(b"\n", 0, n) + 1) + 1
+    return n, line, column
+
+
+# How a line shows each byte: printable ASCII as it is, the rest escaped as
+# in a Python bytes literal, so that a CR or a Shift_JIS byte shows.
+SHOWN_BYTE = [chr(b) if 32 <= b < 127 else "\\x%02x" % b for b in range(256)]
+SHOWN_BYTE[ord("\\")] = "\\\\"
+SHOWN_BYTE[ord("\r")] = "\\r"
+SHOWN_BYTE[ord("\t")] = "\\t"
+
+
+def shown_lines(data, column):
+    """data as lines to show, each byte as SHOWN_BYTE spells it. A line
+    longer than LINE_CHARS bytes shows LINE_CHARS of them, from a little
+    before the byte column (from 0) on, so that the first difference stays
+    in view; a last line without its newline says so."""
+    lines = data.split(b"\n")
+    last_ended = lines[-1] == b""
+    if last_ended:
+        lines.pop()
+    shown = []
+    for raw in lines:
+        text = "".join(SHOWN_BYTE[b] for b in raw)
+        if len(raw) > LINE_CHARS:
+            start = min(max(0, column - LINE_CHARS // 4), len(raw) - LINE_CHARS)
+            end = start + LINE_CHARS
+            text = "%s%s%s (bytes %d to %d of %d)" % (
+                "..." if start > 0 else "", "".join(SHOWN_BYTE[b] for b in raw[start:end]),
+                "..." if end < len(raw) else "", start + 1, end, len(raw))
+        shown.append(text)
+    if not last_ended and shown:
+        shown[-1] += "  <no newline at the end>"
+    return shown
+
+
+def text_diff(got, want, column):
+    """A unified diff, expected against got, of the first region where the
+    two texts differ, with CONTEXT lines around it; each side of a change
+    shows at most SIDE_LINES lines, the region at most REGION_LINES.
+    The line numbers are the files'."""
+    a, b = shown_lines(want, column), shown_lines(got, column)
+    same = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+    lo = max(0, same - CONTEXT)
+    a_part, b_part = a[lo:same + SCAN_LINES], b[lo:same + SCAN_LINES]
+    matcher = difflib.SequenceMatcher(None, a_part, b_part, autojunk=False)
+    groups = list(matcher.get_grouped_opcodes(CONTEXT))
+    if not groups:
+        # Only a text that spells the end-of-file note itself shows alike.
+        return ["    (the lines show alike; the bytes differ)"]
+    group = groups[0]
+    i1, i2, j1, j2 = group[0][1], group[-1][2], group[0][3], group[-1][4]
+    out = ["--- expected", "+++ got",
+           "@@ -%d,%d +%d,%d @@" % (lo + i1 + 1, i2 - i1, lo + j1 + 1, j2 - j1)]
+
+    def side(mark, lines):
+        more = len(lines) - SIDE_LINES
+        return [mark + line for line in lines[:SIDE_LINES]] + (
+            ["%s... (%d lines more)" % (mark, more)] if more > 0 else [])
+
+    body = []
+    for tag, x1, x2, y1, y2 in group:
+        if tag == "equal":
+            body += side(" ", a_part[x1:x2])
+        else:
+            body += side("-", a_part[x1:x2]) + side("+", b_part[y1:y2])
+    if len(body) > REGION_LINES:
+        body = body[:REGION_LINES] + ["... (%d lines more of this region)"
+                                      % (len(body) - REGION_LINES)]
+    out += body
+    if len(groups) > 1 or a[lo + i2:] != b[lo + j2:]:
+        out.append("... (more differences follow)")
+    return ["    " + line for line in out]
+
+
+def hex_window(got, want, offset):
+    """The bytes of both sides around offset, HEX_ROWS rows of HEX_ROW each,
+    expected above got, the differing byte marked."""
+    start = max(0, offset - offset % HEX_ROW - HEX_ROW)
+    out = []
+    for row in range(start, start + HEX_ROWS * HEX_ROW, HEX_ROW):
+        if row >= max(len(got), len(want)):
+            break
+        for name, data in (("expected", want), ("got", got)):
+            chunk = data[row:row + HEX_ROW]
+            cells = " ".join("%02x" % b for b in chunk).ljust(HEX_ROW * 3 - 1)
+            chars = "".join(chr(b) if 32 <= b < 127 else "." for b in chunk)
+            out.append("    %-8s %08x  %s  |%s|" % (name, row, cells, chars))
+        if row <= offset < row + HEX_ROW:
+            out.append("    %-8s %8s  %s^^" % ("", "", "   " * (offset - row)))
+    return out
+
+
+def difference(name, got, want):
+    """What tells the reader where got, the run's bytes of name, differs
+    from want, the expected bytes: one problem, over several lines."""
+    offset, line, column = first_difference(got, want)
+    head = "%s differs: %d bytes, expected %d; first difference at offset %d" % (
+        name, len(got), len(want), offset)
+    if is_binary(got) or is_binary(want):
+        return "\n".join([head] + hex_window(got, want, offset))
+    head += " (line %d, column %d)" % (line, column)
+    return "\n".join([head] + text_diff(got, want, column - 1))
 
 
 def main():
@@ -152,7 +282,7 @@ def main():
         with open(os.path.join(case, name), "rb") as f:
             expected = f.read()
         if actual != expected:
-            failures.append("%s differs:\n  got      %s\n  expected %s" % (name, show(actual), show(expected)))
+            failures.append(difference(name, actual, expected))
     want_files = snapshot(os.path.join(case, "expected"))
     want_files.update({name: ("link", target) for name, target in links.items()})
     for rel in sorted(set(files) | set(want_files)):
@@ -164,14 +294,8 @@ def main():
             if files[rel] != want_files[rel]:
                 failures.append("%s: %r, expected %r" % (rel, files[rel], want_files[rel]))
         elif files[rel] != want_files[rel]:
-            failures.append("%s differs:\n  got      %s\n  expected %s" % (rel, show(files[rel]), show(want_files[rel])))
-    if failures:
-        print("FAIL", case)
-        for f in failures:
-            print(" ", f)
-        return 1
-    print("ok", case)
-    return 0
+            failures.append(difference(rel, files[rel], want_files[rel]))
+    return case_report.report(case, failures)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import case_report  # noqa: E402
 import run_binary  # noqa: E402
 
 ELLIPSE = b"ci 100 50 50 0 0 0.6 0"
@@ -158,8 +159,8 @@ def main():
 
     block = annotation_alone(opts.binary, emulator) if accepted else None
     if accepted and block is None:
-        print("FAIL", opts.case, "\n  the lone ellipse record did not give fourteen records")
-        return 1
+        return case_report.report(opts.case,
+                                  ["the lone ellipse record did not give fourteen records"])
     with tempfile.TemporaryDirectory(prefix="ellfoci-big-") as folder:
         with open(os.path.join(folder, "JWC_TEMP.TXT"), "wb") as f:
             f.write(exchange)
@@ -168,13 +169,7 @@ def main():
         files = {n: read(folder, n) for n in names if os.path.isfile(os.path.join(folder, n))}
     result = (status, out, err, names, files)
     problems = check_accepted(lines, result, block) if accepted else check_refused(exchange, result)
-    if problems:
-        print("FAIL", opts.case)
-        for p in problems:
-            print(" ", p)
-        return 1
-    print("ok", opts.case)
-    return 0
+    return case_report.report(opts.case, problems)
 
 
 if __name__ == "__main__":
