@@ -48,6 +48,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import case_report  # noqa: E402
 import run_binary  # noqa: E402
 
 SKIP = 77
@@ -382,13 +383,7 @@ def main():
     problems = CASES[opts.case](Runner(opts.binary, opts.emulator))
     if problems is None:
         return SKIP
-    if problems:
-        print("FAIL", opts.case)
-        for p in problems:
-            print(" ", p)
-        return 1
-    print("ok", opts.case)
-    return 0
+    return case_report.report(opts.case, problems)
 
 
 if __name__ == "__main__":
