@@ -88,6 +88,25 @@ TEST(ExchangeNamesTest, RefusedRenamesLeaveTheFileUnderOneOfItsNames) {
   }
 }
 
+// A run killed after any rename on the transient way leaves the drawing
+// under one name, and the next run gives it back its own.
+TEST(ExchangeNamesTest, KillAfterEachRenameLeavesADrawingTheNextRunFinds) {
+  for (int killed_after = 1; killed_after <= 3; killed_after++) {
+    ScratchFolder scratch;
+    WriteFile(kExchangeFileLower, "lower");
+    // The one step refused, so that the file takes the transient way.
+    FaultFileSystem killed(
+        {{Op::kRenameNoReplace, kExchangeFileLower}, {Op::kDieAfterRename, "", killed_after}});
+    NormaliseExchangeName(killed);
+    std::vector<std::string> left = Files();
+    EXPECT_NE(std::find(left.begin(), left.end(), "lower"), left.end())
+        << "killed after rename " << killed_after << ": the drawing is under one of the names";
+    std::unique_ptr<FileSystem> next = SystemFileSystem();
+    NormaliseExchangeName(*next);
+    EXPECT_EQ(Files(), Expect("lower", "-", "-", "-")) << "killed after rename " << killed_after;
+  }
+}
+
 // A run killed on the transient way leaves the drawing there; with no
 // exchange file, the next run takes it back.
 TEST(ExchangeNamesTest, DrawingLeftUnderATransientNameIsRecovered) {

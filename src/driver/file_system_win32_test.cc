@@ -115,6 +115,23 @@ TEST(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
   ASSERT_EQ(_chdir(".."), 0);
 }
 
+// Two folders whose names the ANSI code page cannot spell (Japanese names
+// under code page 1252, where both read "??") have two guards.
+TEST(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
+  ScratchFolder scratch;
+  const wchar_t drawings[] = L"\u56f3\u9762";  // zumen, drawings
+  const wchar_t parts[] = L"\u90e8\u54c1";     // buhin, parts
+  ASSERT_TRUE(CreateDirectoryW(drawings, nullptr));
+  ASSERT_TRUE(CreateDirectoryW(parts, nullptr));
+  ASSERT_TRUE(SetCurrentDirectoryW(drawings));
+  std::unique_ptr<FileSystem> first = SystemFileSystem();
+  EXPECT_EQ(first->TakeFolderGuard(), Guard::kTaken);
+  ASSERT_TRUE(SetCurrentDirectoryW((std::wstring(L"..\\") + parts).c_str()));
+  std::unique_ptr<FileSystem> second = SystemFileSystem();
+  EXPECT_EQ(second->TakeFolderGuard(), Guard::kTaken) << "another folder, another guard";
+  ASSERT_TRUE(SetCurrentDirectoryW(L".."));
+}
+
 // A holder that lets others read, write and delete the file: whichever way
 // the output goes, the exchange file ends as the whole output.
 TEST(Win32FileSystemTest, FileHeldWithEveryShareTakesTheWholeOutput) {

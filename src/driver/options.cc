@@ -2,6 +2,7 @@
 #include "driver/options.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "exchange/values.h"
 #include "exchange/writers.h"
@@ -57,4 +58,14 @@ Settings ReadOptions(int argc, char** argv, TextWriter& report, TextWriter& erro
     if (argv[i][0] == '-' || argv[i][0] == '/') opt(settings, argv[i], report, errors);
   }
   return settings;
+}
+
+bool AsksForUsage(int argc, char** argv) {
+  static const char* const kForms[] = {"-h", "-H", "/h", "/H", "-?", "/?", "--help"};
+  for (int i = 1; i < argc; i++) {
+    for (const char* form : kForms) {
+      if (strcmp(argv[i], form) == 0) return true;
+    }
+  }
+  return false;
 }

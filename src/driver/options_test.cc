@@ -105,4 +105,25 @@ TEST(OptionsTest, OnlyDashAndSlashArgumentsAreOptions) {
   EXPECT_EQ(err, "");
 }
 
+TEST(OptionsTest, ExactFormsAskForTheUsageAnywhere) {
+  struct Case {
+    std::vector<const char*> args;
+    bool asks;
+  } cases[] = {
+      {{"-h"}, true},      {{"-H"}, true},        {{"/h"}, true},
+      {{"/H"}, true},      {{"-?"}, true},        {{"/?"}, true},
+      {{"--help"}, true},  {{"-t3", "/?"}, true}, {{"-a5", "-x", "--help", "-c1"}, true},
+      {{}, false},         {{"-help"}, false},    {{"-hx"}, false},
+      {{"/?x"}, false},    {{"h"}, false},        {{"?"}, false},
+      {{"--HELP"}, false}, {{"-"}, false},        {{"-t1"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("ellfoci")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    EXPECT_EQ(AsksForUsage((int)argv.size(), argv.data()), c.asks) << shown;
+  }
+}
+
 }  // namespace

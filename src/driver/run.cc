@@ -67,6 +67,10 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
 }
 
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console) {
+  if (AsksForUsage(argc, argv)) {
+    Emit(console.out, "%s", kUsage);
+    return 0;
+  }
   Outcome outcome = RunSteps(argc, argv, fs, console);
   if (outcome.verb != nullptr)
     Emit(console.err, "Cannot %s file: %s \n", outcome.verb, outcome.file);

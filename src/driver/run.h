@@ -21,16 +21,18 @@ struct Console {
   TextWriter& err;
 };
 
-// Runs the command in the current folder, every file operation through fs,
-// reports a failure on the file it
-// names onto console.err, once, as "Cannot <open|read|write> file: NAME ",
-// and returns the exit status: 0 when done, 1 when a step of the run failed,
-// -1 when the count, the work file's making or the copy-back failed or the
-// folder's run guard cannot be had (another run works in the folder, or the
-// system gives no guard for it). A failure stops the run at once. Before the copy-back no
-// failure touches the exchange file; a copy-back that does not finish keeps
-// the work file, and the exchange file is never left with part of the
-// output where the system can replace it in one step.
+// Prints the usage onto console.out and returns 0, touching no file, when
+// the command line asks for it (AsksForUsage). Otherwise runs the command
+// in the current folder, every file operation through fs, reports a failure
+// on the file it names onto console.err, once, as "Cannot <open|read|write>
+// file: NAME ", and returns the exit status: 0 when done, 1 when a step of
+// the run failed, -1 when the count, the work file's making or the
+// copy-back failed or the folder's run guard cannot be had (another run
+// works in the folder, or the system gives no guard for it). A failure
+// stops the run at once. Before the copy-back no failure touches the
+// exchange file; a copy-back that does not finish keeps the work file, and
+// the exchange file is never left with part of the output where the system
+// can replace it in one step.
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console);
 
 #endif  // ELLFOCI_DRIVER_RUN_H_

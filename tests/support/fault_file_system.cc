@@ -96,7 +96,11 @@ bool FaultFileSystem::MayWrite(const char* name) {
 }
 
 bool FaultFileSystem::RenameNoReplace(const char* from, const char* to) {
-  return !Fails(Op::kRenameNoReplace, from) && real_->RenameNoReplace(from, to);
+  if (dead_ || Fails(Op::kRenameNoReplace, from)) return false;
+  bool renamed = real_->RenameNoReplace(from, to);
+  // Counted over every name: the Nth rename of the run.
+  if (renamed && Fails(Op::kDieAfterRename, "")) dead_ = true;
+  return renamed;
 }
 
 bool FaultFileSystem::ReplaceInOneStep(const char* from, const char* to) {

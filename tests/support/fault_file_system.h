@@ -34,6 +34,7 @@ enum class Op {
   kRenameNoReplace,   // from is the name
   kReplaceInOneStep,  // from is the name
   kRemove,
+  kDieAfterRename,    // the process ends right after this rename: nothing more is done
   kGuardHeld,         // another run holds the guard (any name)
   kGuardUnavailable,  // the system has no guard here (any name)
 };
@@ -82,6 +83,7 @@ class FaultFileSystem : public FileSystem {
   std::unique_ptr<FileSystem> real_;
   std::vector<Fault> faults_;
   std::map<std::pair<Op, std::string>, int> counts_;
+  bool dead_ = false;  // a kDieAfterRename has struck: no rename happens any more
 };
 
 #endif  // ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
