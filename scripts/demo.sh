@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Builds ellfoci and runs it on the example drawing in a scratch folder, as a
 # host would, then prints the rewritten exchange file and draws the drawing
-# with the command's output over it as docs/example.svg.
+# with the command's output over it as build/example.svg.
+#
+#   scripts/demo.sh            the demo; the tree is left as it is
+#   scripts/demo.sh --refresh  also copies the picture over the tracked
+#                              docs/example.svg, which the release ships
+#                              and its test compares with
+refresh=0
+case "${1:-}" in
+  "") ;;
+  --refresh) refresh=1 ;;
+  *) echo "usage: scripts/demo.sh [--refresh]" >&2; exit 2 ;;
+esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +31,9 @@ if command -v iconv >/dev/null; then
 else
   tr -d '\r' <"$scratch/JWC_TEMP.TXT"
 fi
-mkdir -p docs
-"$build/tools/preview/ellfoci-preview" examples/JWC_TEMP.TXT "$scratch/JWC_TEMP.TXT" docs/example.svg
-echo "== the drawing with its annotation: docs/example.svg"
+"$build/tools/preview/ellfoci-preview" examples/JWC_TEMP.TXT "$scratch/JWC_TEMP.TXT" build/example.svg
+echo "== the drawing with its annotation: build/example.svg"
+if ((refresh)); then
+  cp build/example.svg docs/example.svg
+  echo "== copied over docs/example.svg: review the change before committing it"
+fi

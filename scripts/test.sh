@@ -25,6 +25,8 @@ wineserver -p
 wine wineboot >/dev/null 2>&1
 trap 'wineserver -k || true' EXIT
 ctest --preset win32
+echo "== not run under Wine, and why"
+python3 tests/skipped_tests.py build/win32
 
 echo "== sanitizers and fuzzing"
 bash scripts/test-reliability.sh
