@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "annotate/sine_cosine.h"
 #include "exchange/values.h"
 #include "exchange/writers.h"
+#include "numeric/fixed_format.h"
+#include "numeric/sine_cosine.h"
 
 constexpr double kFocusRadius = 4.0;
 // The sum text stands this far right of and above P, in drawing units.

@@ -9,7 +9,7 @@
 // circle; it is counted and flagged, and nothing is drawn.
 //
 // Layer: annotate, what the command does with the records; builds on
-// exchange only.
+// exchange and numeric only.
 #ifndef ELLFOCI_ANNOTATE_ANNOTATION_H_
 #define ELLFOCI_ANNOTATE_ANNOTATION_H_
 

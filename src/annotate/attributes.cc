@@ -3,6 +3,7 @@
 
 #include "exchange/values.h"
 #include "exchange/writers.h"
+#include "numeric/fixed_format.h"
 
 // A first value holding this has not been declared by the input. It is a
 // value an attribute can genuinely have, so a declared 20 is taken over by

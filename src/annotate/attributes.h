@@ -6,7 +6,7 @@
 // of the output declares those values again.
 //
 // Layer: annotate, what the command does with the records; builds on
-// exchange only.
+// exchange and numeric only.
 #ifndef ELLFOCI_ANNOTATE_ATTRIBUTES_H_
 #define ELLFOCI_ANNOTATE_ATTRIBUTES_H_
 

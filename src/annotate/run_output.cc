@@ -3,6 +3,7 @@
 
 #include "annotate/attributes.h"
 #include "exchange/writers.h"
+#include "numeric/fixed_format.h"
 
 // "h#" is a notice line, in Shift_JIS as the host reads it: the record is
 // not an ellipse.

@@ -16,7 +16,7 @@
 //   jd_xmax                        the counting copy's result, passed in
 //
 // Layer: annotate, what the command does with the records; builds on
-// exchange only.
+// exchange and numeric only.
 #ifndef ELLFOCI_ANNOTATE_RUN_OUTPUT_H_
 #define ELLFOCI_ANNOTATE_RUN_OUTPUT_H_
 

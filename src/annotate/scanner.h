@@ -8,7 +8,7 @@
 // Other records (lines, points, texts, ...) produce no output.
 //
 // Layer: annotate, what the command does with the records; builds on
-// exchange only.
+// exchange and numeric only.
 #ifndef ELLFOCI_ANNOTATE_SCANNER_H_
 #define ELLFOCI_ANNOTATE_SCANNER_H_
 

@@ -4,7 +4,7 @@
 // run only reads them.
 //
 // Layer: annotate, what the command does with the records; builds on
-// exchange only.
+// exchange and numeric only.
 #ifndef ELLFOCI_ANNOTATE_SETTINGS_H_
 #define ELLFOCI_ANNOTATE_SETTINGS_H_
 

@@ -121,7 +121,7 @@ void WriteText(TextWriter& out, const char* text, size_t len);
 // Formats printf-style onto out, whatever the length, each newline as the
 // stream's line end; a format that cannot be printed counts as a failed
 // write. The C libraries spell a NaN differently, so reals go in as
-// FixedText (writers.h). Input text must only ever be an argument, never
+// FixedText (numeric/fixed_format.h). Input text must only ever be an argument, never
 // the format.
 void Emit(TextWriter& out, const char* format, ...)
 #if defined(__GNUC__)

@@ -9,7 +9,7 @@
 // themselves, so that both builds read every text alike, and integers that do
 // not fit clamp instead of overflowing.
 //
-// Layer: exchange, the exchange file's format; includes nothing outside it.
+// Layer: exchange, the exchange file's format; builds on numeric only.
 #ifndef ELLFOCI_EXCHANGE_VALUES_H_
 #define ELLFOCI_EXCHANGE_VALUES_H_
 
@@ -26,7 +26,8 @@ constexpr size_t kAfterTagAndOne = 4;  // "hs 1 2 ...", "cn0 w h d c", and hh's 
 const char* FieldsFrom(const char* line, size_t len, size_t pos);
 
 // A real as "%lf" reads it: decimal with optional exponent, hexadecimal
-// ("0x1.8p3"), "inf", "infinity" or "nan", each with an optional sign.
+// ("0x1.8p3"), "inf", "infinity" or "nan", each with an optional sign (the
+// grammar and the conversion are numeric/real_reader.h's).
 bool ReadReal(const char*& cursor, double* value);
 // A decimal integer as "%d" reads it; beyond the int range it clamps to
 // INT_MIN or INT_MAX.

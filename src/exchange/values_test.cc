@@ -4,10 +4,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace {
 
@@ -19,6 +15,9 @@ TEST(ValuesTest, FieldsFromAShortRecordReadNothing) {
   EXPECT_STREQ(FieldsFrom("lc", 2, 3), "");
 }
 
+// What ReadReal adds to the grammar (numeric/real_reader_test.cc): white
+// space skipped, the cursor past the real, and nothing stored or moved when
+// no real follows.
 TEST(ValuesTest, Reals) {
   struct Case {
     const char* text;
@@ -27,46 +26,25 @@ TEST(ValuesTest, Reals) {
     const char* rest;
   } cases[] = {
       {" 12.5 7", true, 12.5, " 7"},
-      {"-3", true, -3, ""},
-      {"+.5x", true, 0.5, "x"},
-      {"5.", true, 5, ""},
-      {"1e3,", true, 1000, ","},
-      {"1e", true, 1, "e"},
-      {"1e+", true, 1, "e+"},
-      {"2E-2 ", true, 0.02, " "},
-      {"0x1.8p1", true, 3, ""},
-      {"0x", true, 0, "x"},
-      {"INF", true, HUGE_VAL, ""},
-      {"-infinity!", true, -HUGE_VAL, "!"},
       {"\t\n 4", true, 4, ""},
+      {"  0xg1", true, 0, "xg1"},
+      {"  -infinity!", true, -HUGE_VAL, "!"},
       {"", false, 0, ""},
-      {".", false, 0, "."},
-      {"-", false, 0, "-"},
+      {"  .", false, 0, "  ."},
+      {" -", false, 0, " -"},
       {"abc", false, 0, "abc"},
-      {"e5", false, 0, "e5"},
-      {"0x10", true, 16, ""},
-      {"0xa", true, 10, ""},
-      {"0x.8p1", true, 1, ""},
-      {"0x1P-2", true, 0.25, ""},
-      {"-0x1p4 1", true, -16, " 1"},
-      {"0x1p", true, 1, "p"},
-      // Not a hexadecimal number: the value is the leading 0, and the
-      // reading of the record ends at the x.
-      {"0xg1", true, 0, "xg1"},
   };
   for (const Case& c : cases) {
     const char* p = c.text;
     double v = -99;
     EXPECT_EQ(ReadReal(p, &v), c.ok) << c.text;
     EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
-    if (c.ok) {
-      EXPECT_STREQ(p, c.rest) << c.text;
-    }
+    EXPECT_STREQ(p, c.rest) << c.text;
   }
 }
 
 TEST(ValuesTest, NanIsARealAndTakesItsPayload) {
-  const char* p = "nan(123) 1";
+  const char* p = " nan(123) 1";
   double v = 0;
   ASSERT_TRUE(ReadReal(p, &v));
   EXPECT_TRUE(std::isnan(v));
@@ -132,32 +110,6 @@ TEST(ValuesTest, DecimalPrefix) {
   EXPECT_EQ(DecimalPrefix("abc"), 0);
   EXPECT_EQ(DecimalPrefix("-3"), -3);
   EXPECT_EQ(DecimalPrefix("12345678901234"), INT_MAX);
-}
-
-// Decimal reals read exactly as the C library converts them, whichever way
-// the reader takes: a random mix of short and long mantissas and exponents.
-TEST(ValuesTest, RealsMatchTheLibraryConversion) {
-  unsigned seed = 12345;
-  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
-  for (int i = 0; i < 200000; i++) {
-    char text[64];
-    int digits = 1 + (int)(next() >> 8) % 19;
-    int point = (int)(next() >> 8) % (digits + 1);
-    int pos = 0;
-    if (next() & 0x100) text[pos++] = '-';
-    for (int d = 0; d < digits; d++) {
-      if (d == point && d > 0) text[pos++] = '.';
-      text[pos++] = (char)('0' + (next() >> 8) % 10);
-    }
-    if (next() & 0x100) pos += snprintf(text + pos, 12, "e%d", (int)((next() >> 8) % 61) - 30);
-    text[pos] = '\0';
-    const char* p = text;
-    double v;
-    ASSERT_TRUE(ReadReal(p, &v)) << text;
-    double expected = strtod(text, nullptr);
-    ASSERT_EQ(memcmp(&v, &expected, sizeof v), 0) << text;
-    ASSERT_EQ(*p, '\0') << text;
-  }
 }
 
 }  // namespace

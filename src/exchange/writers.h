@@ -5,28 +5,11 @@
 // before its newline, reals are fixed-point with the decimals shown, and a
 // text record opens its text with a single double quote and never closes it.
 //
-// Layer: exchange, the exchange file's format; includes nothing outside it.
+// Layer: exchange, the exchange file's format; builds on numeric only.
 #ifndef ELLFOCI_EXCHANGE_WRITERS_H_
 #define ELLFOCI_EXCHANGE_WRITERS_H_
 
-#include <string>
-
 #include "exchange/text_stream.h"
-
-// The longest text FormatFixed writes: a sign, 19 digits, a point.
-constexpr size_t kFixedMax = 21;
-
-// Writes v into buf (room for kFixedMax characters, no NUL added) exactly as
-// "%.<decimals>f" prints it, for 0 <= decimals <= 12, and returns the length.
-// Takes only finite reals below 2^23 in magnitude, where the scaled value
-// fits 64 bits; returns 0 for any other, which the C library must format.
-size_t FormatFixed(char* buf, double v, int decimals);
-
-// v as "%.<decimals>f" prints it (0 <= decimals <= 12), with NaN and the
-// infinities spelled "nan", "-nan", "inf" and "-inf": the two builds' C
-// libraries disagree on the sign of a NaN, so the writers spell these
-// themselves, and the text is the same on both builds.
-std::string FixedText(double v, int decimals);
 
 // The record writers. The annotation uses Lcout to MojiOutSD; MojiOutD1,
 // MojiOutD2, SolidSQ and LengSen have no caller in the command but belong to

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "numeric/fixed_format.h"
 
 namespace {
 
@@ -75,103 +74,6 @@ TEST(WritersTest, HugeRealIsWrittenWhole) {
   EXPECT_EQ(out.substr(0, 5), "pt 10");
   EXPECT_EQ(out.substr(out.size() - 15), ".000000000000 \n");
   EXPECT_TRUE(Close(o));
-}
-
-// What the C library prints for v with the given decimals.
-std::string Printed(double v, int decimals) {
-  char buf[512];
-  snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
-std::string Fast(double v, int decimals) {
-  char buf[kFixedMax];
-  return std::string(buf, FormatFixed(buf, v, decimals));
-}
-
-// Names a value by its exact bits, so that a failure can be reproduced.
-std::string Named(double v, int decimals) {
-  char buf[80];
-  snprintf(buf, sizeof buf, "%a (%.17g) with %d decimals", v, v, decimals);
-  return buf;
-}
-
-double Bits(uint64_t bits) {
-  double v;
-  memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
-// Reals on the fast path whose last printed decimal is hard to get right.
-std::vector<double> EdgeValues() {
-  const double limit = 8388608.0;  // 2^23, the fast path's bound
-  std::vector<double> v = {
-      0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.125,
-      // Ties at the twelfth decimal: odd multiples of 2^-13.
-      1.0 / 8192, 3.0 / 8192, -5.0 / 8192, 1000 + 1.0 / 8192,
-      // Carries through every digit into the integer part.
-      0.9999999999995, 9.9999999999995, 999999.9999999995, 0.995, 0.9999995, 0.49999999999999994,
-      // The smallest reals: subnormals and the least normal.
-      Bits(1), -Bits(1), Bits(0x000fffffffffffff), 2.2250738585072014e-308, 1e-13, 5e-13, 4.9e-13,
-      // Against the bound.
-      limit, -limit, std::nextafter(limit, 0.0), -std::nextafter(limit, 0.0), limit / 2,
-      std::nextafter(limit / 2, 0.0), 4194303.5, 8388607.5, 8388607.9999999995,
-      // Values an annotation writes.
-      140.0, 62.990381056766576, 3.141592653589793, -1234.5678901234567, 1e-7, 123456.789};
-  for (int e = -30; e < 23; e++) {
-    double p = std::ldexp(1.0, e);
-    v.push_back(p);
-    v.push_back(std::nextafter(p, 0.0));
-    v.push_back(std::nextafter(p, 2 * p));
-  }
-  return v;
-}
-
-TEST(FormatFixedTest, EdgeValuesAsPrintfPrintsThem) {
-  for (double v : EdgeValues()) {
-    if (!(std::fabs(v) < 8388608.0)) continue;  // the bound itself is declined
-    for (int d = 0; d <= 12; d++) ASSERT_EQ(Fast(v, d), Printed(v, d)) << Named(v, d);
-  }
-}
-
-TEST(FormatFixedTest, RandomValuesAsPrintfPrintsThem) {
-  std::mt19937_64 gen(20240601);
-  std::uniform_real_distribution<double> coordinate(-10000.0, 10000.0);
-  std::uniform_int_distribution<int> exponent(-80, 22);
-  std::uniform_int_distribution<uint64_t> mantissa(0, (uint64_t{1} << 53) - 1);
-  std::uniform_int_distribution<int> tie_bits(1, 40);
-  for (int i = 0; i < 20000; i++) {
-    double values[] = {
-        // Coordinates as drawings hold them.
-        coordinate(gen),
-        // Any binary digits at any scale of the fast range.
-        std::ldexp((double)mantissa(gen), exponent(gen) - 52) * (i % 2 ? -1 : 1),
-        // Exact binary fractions, many of them ties at some decimal.
-        std::ldexp((double)(mantissa(gen) >> 30), -tie_bits(gen)),
-    };
-    for (double v : values) {
-      if (!(std::fabs(v) < 8388608.0)) continue;
-      for (int d : {0, 2, 6, 12}) ASSERT_EQ(Fast(v, d), Printed(v, d)) << Named(v, d);
-    }
-  }
-}
-
-TEST(FormatFixedTest, DeclinesWhatItCannotTake) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const struct {
-    const char* name;
-    double v;
-    int decimals;
-  } cases[] = {
-      {"2^23", 8388608.0, 12}, {"-2^23", -8388608.0, 12}, {"1e300", 1e300, 12},
-      {"infinity", inf, 12},   {"-infinity", -inf, 6},    {"NaN", nan, 12},
-      {"-NaN", -nan, 2},       {"13 decimals", 1.0, 13},  {"negative decimals", 1.0, -1},
-  };
-  for (const auto& c : cases) {
-    char buf[kFixedMax];
-    EXPECT_EQ(FormatFixed(buf, c.v, c.decimals), 0u) << c.name;
-  }
 }
 
 // Every real writer, with its format, for reals on and off the fast path.
@@ -298,10 +200,6 @@ TEST(WritersTest, NonFiniteRealsAreSpelledAlike) {
        "ch 1.000000 2.000000 3 0 \"s -nan \n"},
   };
   for (const WriterCase& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
-  EXPECT_EQ(FixedText(-nan, 2), "-nan");
-  EXPECT_EQ(FixedText(inf, 0), "inf");
-  EXPECT_EQ(FixedText(1e20, 2), "100000000000000000000.00");
-  EXPECT_EQ(FixedText(-0.125, 2), "-0.12");
 }
 
 }  // namespace

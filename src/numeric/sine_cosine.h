@@ -11,9 +11,10 @@
 // the angle is worked again in fixed point with hundreds of bits, more until
 // its rounding is certain.
 //
-// Layer: annotate; builds on nothing but the C++ library.
-#ifndef ELLFOCI_ANNOTATE_SINE_COSINE_H_
-#define ELLFOCI_ANNOTATE_SINE_COSINE_H_
+// Layer: numeric, the exact arithmetic the other layers build on; includes
+// nothing outside it.
+#ifndef ELLFOCI_NUMERIC_SINE_COSINE_H_
+#define ELLFOCI_NUMERIC_SINE_COSINE_H_
 
 struct SineCosine {
   double sine;
@@ -33,4 +34,4 @@ bool QuickSineCosine(double x, SineCosine* out);
 // |x| >= 2^-27 only.
 SineCosine PreciseSineCosine(double x);
 
-#endif  // ELLFOCI_ANNOTATE_SINE_COSINE_H_
+#endif  // ELLFOCI_NUMERIC_SINE_COSINE_H_

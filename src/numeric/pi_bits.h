@@ -1,8 +1,9 @@
 // The bits of 2/pi and of pi/4, for reducing angles of any size by pi/2.
 //
-// Layer: annotate; used by the sine and cosine only.
-#ifndef ELLFOCI_ANNOTATE_PI_BITS_H_
-#define ELLFOCI_ANNOTATE_PI_BITS_H_
+// Layer: numeric, the exact arithmetic the other layers build on; includes
+// nothing outside it. Used by the sine and cosine only.
+#ifndef ELLFOCI_NUMERIC_PI_BITS_H_
+#define ELLFOCI_NUMERIC_PI_BITS_H_
 
 #include <cstdint>
 
@@ -14,4 +15,4 @@ extern const uint32_t kTwoOverPiWords[72];
 // The same for pi/4 (< 1), to 34 words.
 extern const uint32_t kPiOverFourWords[34];
 
-#endif  // ELLFOCI_ANNOTATE_PI_BITS_H_
+#endif  // ELLFOCI_NUMERIC_PI_BITS_H_

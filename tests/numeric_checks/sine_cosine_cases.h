@@ -1,8 +1,8 @@
 // Arguments whose sine or cosine is hard to round, with the correctly
 // rounded results, for the unit test (both builds) and the MPFR check, which
 // confirms every expected value against MPFR.
-#ifndef ELLFOCI_ANNOTATE_SINE_COSINE_CASES_H_
-#define ELLFOCI_ANNOTATE_SINE_COSINE_CASES_H_
+#ifndef ELLFOCI_NUMERIC_CHECKS_SINE_COSINE_CASES_H_
+#define ELLFOCI_NUMERIC_CHECKS_SINE_COSINE_CASES_H_
 
 struct HardCase {
   const char* name;
@@ -38,4 +38,4 @@ const HardCase kHardCases[] = {
 };
 // clang-format on
 
-#endif  // ELLFOCI_ANNOTATE_SINE_COSINE_CASES_H_
+#endif  // ELLFOCI_NUMERIC_CHECKS_SINE_COSINE_CASES_H_

@@ -27,8 +27,8 @@
 #include <cstring>
 #include <vector>
 
-#include "annotate/pi_bits.h"
-#include "annotate/sine_cosine.h"
+#include "numeric/pi_bits.h"
+#include "numeric/sine_cosine.h"
 
 namespace {
 

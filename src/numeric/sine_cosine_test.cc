@@ -1,6 +1,6 @@
 // The sine and cosine on arguments hard to round, on both builds: each result
 // must be the correctly rounded double, bit for bit.
-#include "annotate/sine_cosine.h"
+#include "numeric/sine_cosine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "annotate/sine_cosine_cases.h"
+#include "numeric_checks/sine_cosine_cases.h"
 
 namespace {
 

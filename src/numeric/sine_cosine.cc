@@ -1,12 +1,12 @@
 // Correctly rounded sine and cosine: a double-double estimate with a rounding
 // test, and a fixed-point path for the arguments that test turns away.
-#include "annotate/sine_cosine.h"
+#include "numeric/sine_cosine.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "annotate/pi_bits.h"
+#include "numeric/pi_bits.h"
 
 namespace {
 

@@ -1,0 +1,118 @@
+// The grammar of a real, and its conversion: exact for short decimals, the
+// C library's for the rest.
+#include "numeric/real_reader.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+static bool HasWord(const char* p, const char* word) {
+  size_t n = strlen(word);
+  for (size_t i = 0; i < n; i++) {
+    if (tolower((unsigned char)p[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+size_t RealExtent(const char* p) {
+  const char* s = p;
+  if (*s == '+' || *s == '-') s++;
+  if (HasWord(s, "infinity")) return (size_t)(s + 8 - p);
+  if (HasWord(s, "inf")) return (size_t)(s + 3 - p);
+  if (HasWord(s, "nan")) {
+    s += 3;
+    if (*s == '(') {
+      const char* q = s + 1;
+      while (isalnum((unsigned char)*q) || *q == '_') q++;
+      if (*q == ')') s = q + 1;
+    }
+    return (size_t)(s - p);
+  }
+  bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X') &&
+             (isxdigit((unsigned char)s[2]) || (s[2] == '.' && isxdigit((unsigned char)s[3])));
+  int (*is_digit)(int) = isdigit;
+  if (hex) {
+    s += 2;
+    is_digit = isxdigit;
+  }
+  const char* digits = s;
+  while (is_digit((unsigned char)*s)) s++;
+  size_t whole = (size_t)(s - digits);
+  size_t frac = 0;
+  if (*s == '.') {
+    const char* f = s + 1;
+    while (is_digit((unsigned char)*f)) f++;
+    frac = (size_t)(f - s - 1);
+    if (whole + frac > 0) s = f;
+  }
+  if (whole + frac == 0) return 0;
+  char e = (char)tolower((unsigned char)*s);
+  if (e == (hex ? 'p' : 'e')) {
+    const char* x = s + 1;
+    if (*x == '+' || *x == '-') x++;
+    if (isdigit((unsigned char)*x)) {
+      while (isdigit((unsigned char)*x)) x++;
+      s = x;
+    }
+  }
+  return (size_t)(s - p);
+}
+
+// Converts the n characters at p, a decimal real as RealExtent found it,
+// when that is exact with one rounding: at most 2^53 as an integer of its
+// digits, scaled by a power of ten of at most 22, which doubles hold exactly.
+// Then one multiplication or division gives the correctly rounded value, as
+// the library would. Returns false for anything else.
+static bool ExactDecimal(const char* p, size_t n, double* value) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* end = p + n;
+  bool negative = *p == '-';
+  if (*p == '+' || *p == '-') p++;
+  uint64_t m = 0;
+  int scale = 0;
+  bool point = false;
+  for (; p < end && (isdigit((unsigned char)*p) || *p == '.'); p++) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    if (m > (uint64_t{1} << 53) / 10) return false;
+    m = m * 10 + (uint64_t)(*p - '0');
+    if (point) scale--;
+  }
+  if (m > (uint64_t{1} << 53)) return false;
+  if (p < end) {
+    // An exponent, which RealExtent took only with its digits; any other
+    // rest (hexadecimal, inf, nan) is the library's.
+    if (*p != 'e' && *p != 'E') return false;
+    p++;
+    bool minus = *p == '-';
+    if (*p == '+' || *p == '-') p++;
+    int e = 0;
+    for (; p < end; p++) {
+      if (e > 100) return false;
+      e = e * 10 + (*p - '0');
+    }
+    scale += minus ? -e : e;
+  }
+  if (scale < -22 || scale > 22) return false;
+  double v = (double)m;
+  v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+  *value = negative ? -v : v;
+  return true;
+}
+
+double RealValue(const char* p, size_t n) {
+  double v;
+  if (ExactDecimal(p, n, &v)) return v;
+  // The library converts the text, which both builds round alike. Where its
+  // own idea of the extent differs, it gets just the settled text.
+  char* end;
+  v = strtod(p, &end);
+  if (end != p + n) v = strtod(std::string(p, n).c_str(), nullptr);
+  return v;
+}

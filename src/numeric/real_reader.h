@@ -1,0 +1,25 @@
+// Reals from text, as the C library's "%lf" reads them.
+//
+// The extent of a real is settled here, by a fixed grammar, so that both
+// builds read every text alike; a short decimal converts exactly with one
+// rounding, and anything else goes to the library's conversion of just that
+// text, which both builds round alike.
+//
+// Layer: numeric, the exact arithmetic the other layers build on; includes
+// nothing outside it.
+#ifndef ELLFOCI_NUMERIC_REAL_READER_H_
+#define ELLFOCI_NUMERIC_REAL_READER_H_
+
+#include <cstddef>
+
+// The length of the longest prefix of p that is a complete real, or 0: a
+// decimal with optional exponent, a hexadecimal ("0x1.8p3"), "inf",
+// "infinity" or "nan" (with an optional "(chars)" payload), each in either
+// case and with an optional sign. No white space is skipped.
+size_t RealExtent(const char* p);
+
+// The value of the n characters at p, a real as RealExtent measured it
+// (n > 0), correctly rounded as strtod rounds it.
+double RealValue(const char* p, size_t n);
+
+#endif  // ELLFOCI_NUMERIC_REAL_READER_H_

@@ -1,0 +1,102 @@
+// The grammar of a real and its conversion, against the C library's.
+#include "numeric/real_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(RealReaderTest, ExtentAndValue) {
+  struct Case {
+    const char* text;
+    size_t extent;  // 0: not a real
+    double value;
+  } cases[] = {
+      {"12.5 7", 4, 12.5},
+      {"-3", 2, -3},
+      {"+.5x", 3, 0.5},
+      {"5.", 2, 5},
+      {"1e3,", 3, 1000},
+      {"1e", 1, 1},
+      {"1e+", 1, 1},
+      {"2E-2 ", 4, 0.02},
+      {"0x1.8p1", 7, 3},
+      {"0x", 1, 0},
+      {"INF", 3, HUGE_VAL},
+      {"-infinity!", 9, -HUGE_VAL},
+      {"Infinit", 3, HUGE_VAL},
+      {"0x10", 4, 16},
+      {"0xa", 3, 10},
+      {"0x.8p1", 6, 1},
+      {"0x1P-2", 6, 0.25},
+      {"-0x1p4 1", 6, -16},
+      {"0x1p", 3, 1},
+      // Not a hexadecimal number: the real is the leading 0, and the x is
+      // left for whatever reads next.
+      {"0xg1", 1, 0},
+      // Blanks are the caller's to skip.
+      {" 4", 0, 0},
+      {"", 0, 0},
+      {".", 0, 0},
+      {"-", 0, 0},
+      {"abc", 0, 0},
+      {"e5", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(RealExtent(c.text), c.extent) << c.text;
+    if (c.extent > 0) {
+      EXPECT_EQ(RealValue(c.text, c.extent), c.value) << c.text;
+    }
+  }
+}
+
+TEST(RealReaderTest, NanTakesItsPayload) {
+  const struct {
+    const char* text;
+    size_t extent;
+  } cases[] = {{"nan(123) 1", 8}, {"-NaN(a_b)", 9}, {"nan(1 2)", 3}, {"nan(", 3}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(RealExtent(c.text), c.extent) << c.text;
+    EXPECT_TRUE(std::isnan(RealValue(c.text, c.extent))) << c.text;
+  }
+}
+
+// Decimal reals read exactly as the C library converts them, whichever way
+// the conversion takes: a random mix of short and long mantissas and
+// exponents.
+TEST(RealReaderTest, DecimalsMatchTheLibraryConversion) {
+  unsigned seed = 12345;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 200000; i++) {
+    char text[64];
+    int digits = 1 + (int)(next() >> 8) % 19;
+    int point = (int)(next() >> 8) % (digits + 1);
+    int pos = 0;
+    if (next() & 0x100) text[pos++] = '-';
+    for (int d = 0; d < digits; d++) {
+      if (d == point && d > 0) text[pos++] = '.';
+      text[pos++] = (char)('0' + (next() >> 8) % 10);
+    }
+    if (next() & 0x100) pos += snprintf(text + pos, 12, "e%d", (int)((next() >> 8) % 61) - 30);
+    text[pos] = '\0';
+    ASSERT_EQ(RealExtent(text), strlen(text)) << text;
+    double v = RealValue(text, strlen(text));
+    double expected = strtod(text, nullptr);
+    ASSERT_EQ(memcmp(&v, &expected, sizeof v), 0) << text;
+  }
+}
+
+// Where the library converts, it gets only the measured text, even where it
+// would read on.
+TEST(RealReaderTest, ValueTakesOnlyTheExtent) {
+  EXPECT_EQ(RealValue("0x1p4", 3), 1);
+  const char* digits = "12345678901234567890123e-3";
+  EXPECT_EQ(RealValue(digits, 23), strtod(std::string(digits, 23).c_str(), nullptr));
+}
+
+}  // namespace
