@@ -13,8 +13,11 @@ A case is a folder:
              the folder before the run and expected in it afterwards. They
              are not kept in the tree: a link to a device or to /proc there
              would hang any tool that reads every tracked file.
-  fault      optional, "CALL NAME N ERROR": the Nth system call CALL (openat,
-             fsync, ...) on the file NAME fails with ERROR (EACCES, EIO, ...),
+  fault      optional, lines of "CALL NAME WHEN ERROR": the system call CALL
+             (openat, fsync, renameat2, unlink, ...) on the file NAME fails
+             with ERROR (EACCES, EIO, ...) the times WHEN says (strace's
+             when: 2 for the second call, 1+ for every one), counted over
+             the calls on the names the case's lines name,
              made so by running the executable under strace's fault
              injection: a file that opened once and will not open again, a
              disk that fails to keep what was written; native only
@@ -42,6 +45,7 @@ every byte of them before committing.
 import argparse
 import difflib
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -90,21 +94,26 @@ def read_links(case):
 
 
 def fault_wrapper(case, folder):
-    """The strace command line that makes the failure the case names, or [].
-    A call on a descriptor is told by the descriptor's full path, a call on
-    a name by the name as the command spells it: both are traced."""
+    """The strace command line that makes the failures the case names, or
+    []. A call on a descriptor is told by the descriptor's full path, a call
+    on a name by the name as the command spells it: both are traced."""
     path = os.path.join(case, "fault")
     if not os.path.exists(path):
         return []
     with open(path, encoding="utf-8") as f:
-        call, name, nth, error = f.read().split()
+        faults = [line.split() for line in f.read().splitlines() if line.strip()]
+    calls = sorted(set(call for call, _, _, _ in faults))
+    names = sorted(set(name for _, name, _, _ in faults))
     # The leak checker of a sanitizer build cannot work under a tracer; the
     # other checks stay.
     asan = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-    return ["env", "ASAN_OPTIONS=" + asan.lstrip(":"),
-            "strace", "-f", "-qq", "-o", os.devnull, "-P", name,
-            "-P", os.path.join(os.path.realpath(folder), name), "-e", "trace=" + call,
-            "-e", "inject=%s:error=%s:when=%d" % (call, error, int(nth))]
+    command = ["env", "ASAN_OPTIONS=" + asan.lstrip(":"), "strace", "-f", "-qq", "-o", os.devnull]
+    for name in names:
+        command += ["-P", name, "-P", os.path.join(os.path.realpath(folder), name)]
+    command += ["-e", "trace=" + ",".join(calls)]
+    for call, _, when, error in faults:
+        command += ["-e", "inject=%s:error=%s:when=%s" % (call, error, when)]
+    return command
 
 
 def is_binary(data):
@@ -255,6 +264,9 @@ def main():
             os.symlink(target, os.path.join(work, name))
         wrapper = fault_wrapper(case, work)
         status, out, err = run_binary.run(opts.binary, opts.emulator, args, work, wrapper=wrapper)
+        # The tracer says on the same stream where it found a file it was
+        # told to watch; that is not the command's.
+        err = re.sub(rb"strace: Requested path .* resolved into .*\n", b"", err)
         files = snapshot(work)
 
         if opts.update:

@@ -27,6 +27,15 @@ it:
                   two runs at once, one through the folder and one through
                   another path to it (a linked folder; under Wine another
                   drive letter): never a spliced exchange file
+  read_only_exchange_file
+                  an ordinary user's read-only exchange file, with the user
+                  running the command: refused at the end, the exchange file
+                  as it was and the output in the work file (needs root to
+                  run as an ordinary user; natively only)
+  standard_input_closed
+                  a run started with no standard input, and (natively) a
+                  refused run at level 2 so started: each ends as it would
+                  with one, its report on standard output
   copy_in_place_without_room
                   the exchange file a link, so the output is copied in
                   place, on a disk with room for the input and one output
@@ -39,6 +48,7 @@ it:
   own_files_only.py --list
 """
 import argparse
+import fcntl
 import os
 import pwd
 import shutil
@@ -91,16 +101,22 @@ class Runner:
         self.binary, self.emulator = binary, emulator
         self.emulated = bool(run_binary.emulator_list(emulator))
 
-    def run(self, folder, as_user=None, timeout=30):
+    def run(self, folder, as_user=None, timeout=30, args=(), stdin_closed=False):
         """(status, stdout, stderr), or ("hung",) after the timeout."""
+        if stdin_closed:
+            proc = subprocess.run(run_binary.command_line(self.binary, self.emulator, args),
+                                  cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=timeout, preexec_fn=lambda: os.close(0))
+            return (proc.returncode & 0xFF, run_binary.fold(self.binary, proc.stdout),
+                    run_binary.fold(self.binary, proc.stderr))
         wrapper = []
         if as_user is not None:
             user = pwd.getpwnam(as_user)
             wrapper = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid,
                        "--clear-groups"]
         try:
-            return run_binary.run(self.binary, self.emulator, [], folder, timeout=timeout,
-                                  wrapper=wrapper)
+            return run_binary.run(self.binary, self.emulator, list(args), folder,
+                                  timeout=timeout, wrapper=wrapper)
         except subprocess.TimeoutExpired:
             return ("hung",)
 
@@ -209,6 +225,66 @@ def unreadable_folder(runner):
     if result != REFUSED or names != [EXCHANGE] or exchange != INPUT:
         return ["an unreadable folder: the run gave %r and left %s" % (result, names)]
     return []
+
+
+def read_only_exchange_file(runner):
+    if os.geteuid() != 0 or runner.emulated:
+        print("skipped: needs root, to run as an ordinary user, and the Linux build")
+        return None
+    nobody = pwd.getpwnam("nobody")
+    folder = tempfile.mkdtemp(prefix="ellfoci-read-only-")
+    try:
+        os.chown(folder, nobody.pw_uid, nobody.pw_gid)
+        exchange = os.path.join(folder, EXCHANGE)
+        write(exchange, INPUT)
+        os.chown(exchange, nobody.pw_uid, nobody.pw_gid)
+        os.chmod(exchange, 0o444)
+        result = runner.run(folder, as_user="nobody")
+        after = read(exchange)
+        work = look(os.path.join(folder, WORK))
+    finally:
+        shutil.rmtree(folder)
+    print("a read-only exchange file, as an ordinary user: %r" % (result,))
+    problems = []
+    if result != (255, b"", b"Cannot open file: JWC_TEMP.TXT \n") or after != INPUT:
+        problems.append("the run gave %r, the exchange file %s" % (
+            result, "as it was" if after == INPUT else "changed"))
+    if work is None or work[0] != "file" or b"L1 + L2" not in work[1]:
+        problems.append("the output is not kept in the work file")
+    return problems
+
+
+def standard_input_closed(runner):
+    """The host may start the command with no standard input at all: the
+    descriptors the command opens then take the lowest numbers, and it must
+    still close only its own."""
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="ellfoci-no-input-") as folder:
+        write(os.path.join(folder, EXCHANGE), INPUT)
+        runner.run(folder)
+        output = read(os.path.join(folder, EXCHANGE))
+        write(os.path.join(folder, EXCHANGE), INPUT)
+        result = runner.run(folder, stdin_closed=True)
+        print("a run with standard input closed: %r" % (result,))
+        if result != (0, b"", b"") or read(os.path.join(folder, EXCHANGE)) != output:
+            problems.append("with standard input closed the run gave %r" % (result,))
+        if not runner.emulated:
+            # Another run holds the folder: a refused run at level 2 still
+            # shows its banner on standard output.
+            write(os.path.join(folder, EXCHANGE), INPUT)
+            held = os.open(folder, os.O_RDONLY)
+            try:
+                fcntl.flock(held, fcntl.LOCK_EX)
+                refused = runner.run(folder, args=["-t2"], stdin_closed=True)
+            finally:
+                os.close(held)
+            print("a refused run at level 2 with standard input closed: %r" % (refused,))
+            if refused != (255, b"#### debug #### \n", b"Cannot open file: JWC_TEMP.$$$ \n"):
+                problems.append("a refused run at level 2 gave %r" % (refused,))
+            if sorted(os.listdir(folder)) != [EXCHANGE] or read(
+                    os.path.join(folder, EXCHANGE)) != INPUT:
+                problems.append("the refused run touched the folder")
+    return problems
 
 
 def drawing(lines):
@@ -365,6 +441,8 @@ CASES = {
     "unreadable_folder": unreadable_folder,
     "two_spellings_of_one_folder": two_spellings_of_one_folder,
     "copy_in_place_without_room": copy_in_place_without_room,
+    "read_only_exchange_file": read_only_exchange_file,
+    "standard_input_closed": standard_input_closed,
 }
 
 
