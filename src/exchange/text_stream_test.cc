@@ -121,6 +121,12 @@ TEST(TextStreamTest, ChunksAsReadByteByByte) {
       bytes += byte(gen) < 7 ? "\r\n" : "\n";
     }
     EXPECT_EQ(ChunksOfFile(bytes), ReferenceChunks(bytes, Held::kInFile)) << "round " << round;
+    // Memory is read through the same buffer, fill after fill.
+    TextReader in = MemoryReader(bytes.data(), bytes.size());
+    std::vector<std::string> chunks;
+    char line[kChunkMax + 1];
+    while (size_t n = ReadChunk(in, line)) chunks.emplace_back(line, n);
+    EXPECT_EQ(chunks, ReferenceChunks(bytes, Held::kInMemory)) << "round " << round;
   }
 }
 
@@ -203,6 +209,8 @@ TEST(TextStreamTest, MemoryStreamsKeepNewlines) {
   o = MemoryWriter(&out);
   WriteText(o, "a\r\n", 3);
   EXPECT_EQ(out, "a\r\n");
+  EXPECT_TRUE(Flush(o));
+  EXPECT_TRUE(SyncToDisk(o)) << "memory has no disk, and nothing to fail";
   TextReader in;
   in = MemoryReader("x\r\ny", 4);
   char line[kChunkMax + 1];
