@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks the sine and cosine against MPFR on many arguments: the suite's
-# seeded sample (every binade, near multiples of pi/4, the annotation's
-# angles) at a length of its own. Builds the native preset's check first.
+# hard cases and seeded sample (every binade, reduced angles near pi/4,
+# near multiples of pi/4 and pi/2, huge arguments, the annotation's angles)
+# at a length of its own. Builds the native preset's check
+# (tests/numeric_checks/sine_cosine_mpfr_check.cc) first.
 #
 #   scripts/sine-cosine-long-run.sh [COUNT [SEED]]
 #
-# COUNT defaults to 10000000 (about a minute), SEED to 1; --hardest is passed
-# on when given as a third argument, to list the arguments nearest to a
-# half-way point.
+# COUNT defaults to 10000000 (about a minute and a half), SEED to 1;
+# --hardest is passed on when given as a third argument, to list the
+# arguments nearest to a half-way point.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-10000000}"

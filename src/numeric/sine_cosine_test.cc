@@ -44,7 +44,7 @@ TEST(SineCosine, FixedPointPathAloneRoundsCorrectly) {
 TEST(SineCosine, EstimateRefusesWhatItCannotDecide) {
   for (const HardCase& c : kHardCases) {
     SineCosine got;
-    if (strstr(c.name, "units from half-way")) {
+    if (c.estimate_refuses) {
       EXPECT_FALSE(QuickSineCosine(c.x, &got)) << c.name;
     } else if (std::fabs(c.x) >= 0x1p-27 && QuickSineCosine(c.x, &got)) {
       EXPECT_EQ(Bits(got.sine), Bits(c.sine)) << c.name;

@@ -2,20 +2,30 @@
 //
 // Every argument goes through SineCosineOf and through the fixed-point path
 // alone, and through the double-double estimate wherever that claims a safe
-// rounding: all three must give MPFR's doubles. The arguments are a seeded
-// sample, the same every run for a seed:
-//   - in every binade from the smallest subnormal to the largest double,
-//     both signs;
-//   - the doubles nearest to multiples of pi/4 and a few units either side;
-//   - the angles the annotation sees, degrees * pi/180 for degrees written
-//     as drawings write them (integers, a few decimals, huge values).
+// rounding: all three must give MPFR's doubles. The arguments are the hard
+// cases of sine_cosine_cases.h (whose expected values are checked against
+// MPFR too) and a seeded sample, the same every run for a seed, aimed at
+// where each path decides:
+//   - every binade from the smallest subnormal to the largest double, both
+//     signs;
+//   - reduced angles near +-pi/4, where the series' last terms weigh most,
+//     for multiples of pi/2 of every size: the moderate reduction below
+//     1.6e6, the one by the bits of 2/pi above it, up to the largest double;
+//   - the doubles nearest to multiples of pi/4 and pi/2 and a few units
+//     either side, where the reduced angle is tiny and the parts of pi/2
+//     decide it;
+//   - huge arguments, from 1.6e6 (where the reduction changes) to 1.8e308;
+//   - the angles the annotation sees, degrees * pi/180 for degrees written as
+//     drawings write them (integers, a few decimals, huge values), most of
+//     them near 45 + 90k degrees.
 // It also checks the tables of 2/pi and pi/4 against MPFR's pi, and with
 // --hardest lists the arguments whose sine or cosine came nearest to a
 // half-way point.
 //
-//   sine_cosine_mpfr_check [--count N] [--seed S] [--hardest]
+//   sine_cosine_mpfr_check [--count N] [--seed S] [--hardest] [--first-failure]
 //
-// N arguments in all (default 200000). Exits 0 when MPFR agrees everywhere.
+// N sampled arguments in all (default 200000). --first-failure stops at the
+// first mismatch. Exits 0 when MPFR agrees everywhere.
 #include <mpfr.h>
 
 #include <algorithm>
@@ -29,6 +39,7 @@
 
 #include "numeric/pi_bits.h"
 #include "numeric/sine_cosine.h"
+#include "numeric_checks/sine_cosine_cases.h"
 
 namespace {
 
@@ -45,6 +56,12 @@ double FromBits(uint64_t b) {
   double d;
   memcpy(&d, &b, sizeof d);
   return d;
+}
+
+// y moved by steps units of the last place (negative: towards -infinity).
+double Step(double y, int steps) {
+  for (int j = 0; j < std::abs(steps); ++j) y = std::nextafter(y, steps < 0 ? -INFINITY : INFINITY);
+  return y;
 }
 
 void Reference(double x, double* s, double* c) {
@@ -68,9 +85,10 @@ double HalfwayDistance(mpfr_t v) {
   mpfr_abs(scaled, scaled, MPFR_RNDN);
   mpfr_floor(fl, scaled);
   mpfr_sub(scaled, scaled, fl, MPFR_RNDN);
-  double frac = mpfr_get_d(scaled, MPFR_RNDN);
+  mpfr_sub_d(scaled, scaled, 0.5, MPFR_RNDN);
+  double offset = mpfr_get_d(scaled, MPFR_RNDN);
   mpfr_clears(scaled, fl, (mpfr_ptr)0);
-  return std::fabs(frac - 0.5);
+  return std::fabs(offset);
 }
 
 struct Hard {
@@ -96,18 +114,29 @@ void Consider(double x) {
 
 long checked = 0, failures = 0, refused = 0;
 bool want_hardest = false;
+bool first_failure = false;
+
+void Fail() {
+  ++failures;
+  if (first_failure) {
+    printf("stopped at the first mismatch\n");
+    exit(1);
+  }
+}
 
 void Check(double x) {
+  if (!std::isfinite(x)) return;
   checked++;
   double s, c;
   Reference(x, &s, &c);
   SineCosine got = SineCosineOf(x);
   auto report = [&](const char* path, SineCosine v) {
     if (v.sine == s && v.cosine == c && std::signbit(v.sine) == std::signbit(s)) return;
-    if (++failures <= 20) {
+    if (failures < 20) {
       printf("MISMATCH %s x=%a: sin %a (MPFR %a), cos %a (MPFR %a)\n", path, x, v.sine, s, v.cosine,
              c);
     }
+    Fail();
   };
   report("SineCosineOf", got);
   if (std::fabs(x) >= 0x1p-27) {
@@ -122,37 +151,125 @@ void Check(double x) {
   if (want_hardest) Consider(x);
 }
 
-// The doubles nearest to k * pi/4 for n random k of every size.
-void NearQuarterPis(long n) {
-  mpfr_t pi4, v;
-  mpfr_inits2(2200, pi4, v, (mpfr_ptr)0);
-  mpfr_const_pi(pi4, MPFR_RNDN);
-  mpfr_div_2ui(pi4, pi4, 2, MPFR_RNDN);
-  for (long i = 0; i < n; i += 5) {
-    // k up to 2^bits, bits spread to the top of the double range.
-    int bits = (int)(Next() % 1020);
-    uint64_t r = Next();
-    uint64_t k = (bits == 0 ? 0 : bits < 64 ? r >> (64 - bits) : r) | 1;
-    mpfr_mul_ui(v, pi4, k, MPFR_RNDN);
-    if (bits > 64) mpfr_mul_2ui(v, v, bits - 64, MPFR_RNDN);
-    double x = mpfr_get_d(v, MPFR_RNDN);
-    if (!std::isfinite(x)) continue;
-    for (int step = -2; step <= 2; ++step) {
-      double y = x;
-      for (int j = 0; j < std::abs(step); ++j) y = std::nextafter(y, step < 0 ? 0.0 : INFINITY);
-      Check(y);
+// The table's expected values are MPFR's, and every path gives them, with
+// either sign of the argument.
+void HardCases() {
+  for (const HardCase& h : kHardCases) {
+    double s, c;
+    Reference(h.x, &s, &c);
+    if (s != h.sine || c != h.cosine) {
+      printf("MISMATCH table \"%s\": expects sin %a, cos %a; MPFR %a, %a\n", h.name, h.sine,
+             h.cosine, s, c);
+      Fail();
     }
+    Check(h.x);
+    Check(-h.x);
   }
-  mpfr_clears(pi4, v, (mpfr_ptr)0);
 }
 
-// Degrees as drawings write them, through the annotation's formula.
+// The double nearest to v * 2^scale.
+double Nearest(mpfr_t v, long scale) {
+  mpfr_t t;
+  mpfr_init2(t, mpfr_get_prec(v));
+  mpfr_mul_2si(t, v, scale, MPFR_RNDN);
+  double x = mpfr_get_d(t, MPFR_RNDN);
+  mpfr_clear(t);
+  return x;
+}
+
+// A multiple count of 2^bits, odd, at random; 0 for bits < 0.
+void RandomMultiple(mpfr_t out, mpfr_t unit, int bits, bool odd) {
+  if (bits < 0) {
+    mpfr_set_ui(out, 0, MPFR_RNDN);
+    return;
+  }
+  uint64_t r = Next();
+  uint64_t k = bits == 0 ? 1 : bits < 64 ? r >> (64 - bits) : r;
+  if (odd) k |= 1;
+  mpfr_mul_ui(out, unit, k, MPFR_RNDN);
+  if (bits > 64) mpfr_mul_2ui(out, out, bits - 64, MPFR_RNDN);
+}
+
+// The doubles nearest to k * pi/4 (odd k: reduced angles of +-pi/4) and to
+// k * pi/2 (reduced angles near 0) for n random k of every size, and a few
+// units either side.
+void NearMultiples(long n) {
+  mpfr_t quarter_pi, v;
+  mpfr_inits2(2200, quarter_pi, v, (mpfr_ptr)0);
+  mpfr_const_pi(quarter_pi, MPFR_RNDN);
+  mpfr_div_2ui(quarter_pi, quarter_pi, 2, MPFR_RNDN);
+  for (long i = 0; i < n; i += 5) {
+    // Below 2^20 multiples the moderate reduction works; past it, the bits
+    // of 2/pi, up to the top of the double range.
+    int bits = Next() & 1 ? (int)(Next() % 22) : (int)(Next() % 1022);
+    bool odd = Next() & 1;
+    RandomMultiple(v, quarter_pi, bits, odd);
+    if (!odd) mpfr_mul_2ui(v, v, 1, MPFR_RNDN);  // an even multiple of pi/4
+    double x = Nearest(v, 0);
+    for (int step = -2; step <= 2; ++step) Check(Step(x, step));
+  }
+  mpfr_clears(quarter_pi, v, (mpfr_ptr)0);
+}
+
+// x = k * pi/2 + r with |r| near pi/4 (within 0.06 of it), for k of every
+// size, k = 0 most often: the sine and cosine series' last terms, and the
+// rounding test after the whole reduction, decide there.
+void ReducedNearQuarterPi(long n) {
+  mpfr_t half_pi, v, r;
+  mpfr_inits2(2200, half_pi, v, r, (mpfr_ptr)0);
+  mpfr_const_pi(half_pi, MPFR_RNDN);
+  mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
+  for (long i = 0; i < n; ++i) {
+    int bits;
+    switch (Next() % 4) {
+      case 0:
+        bits = -1;  // k = 0: the angle is its own reduction
+        break;
+      case 1:
+      case 2:
+        bits = (int)(Next() % 21);  // the moderate reduction
+        break;
+      default:
+        bits = 20 + (int)(Next() % 1002);  // the bits of 2/pi
+        break;
+    }
+    RandomMultiple(v, half_pi, bits, false);
+    mpfr_div_2ui(r, half_pi, 1, MPFR_RNDN);
+    mpfr_sub_d(r, r, 0.06 * Uniform(), MPFR_RNDN);
+    if (Next() & 1) {
+      mpfr_add(v, v, r, MPFR_RNDN);
+    } else {
+      mpfr_sub(v, v, r, MPFR_RNDN);
+    }
+    Check(Nearest(v, 0));
+  }
+  mpfr_clears(half_pi, v, r, (mpfr_ptr)0);
+}
+
+// Huge arguments: the neighbours of 1.6e6, where the reduction changes, and
+// magnitudes spread evenly in their logarithm up to the largest double.
+void Huge(long n) {
+  for (long i = 0; i < n; ++i) {
+    double x;
+    if (i % 16 == 0) {
+      x = Step(1.6e6, (int)(Next() % 33) - 16);
+    } else {
+      x = std::exp(std::log(1.6e6) +
+                   Uniform() * (std::log(0x1.fffffffffffffp+1023) - std::log(1.6e6)));
+    }
+    Check(Next() & 1 ? -x : x);
+  }
+}
+
+// Degrees as drawings write them, through the annotation's formula: whole
+// degrees, a few decimals, huge values, and most often 45 + 90k degrees and
+// a little off, written with up to 14 decimals.
 void AnnotationAngles(long n) {
   const double kPi = 3.141592653589793;
   char text[64];
   for (long i = 0; i < n; ++i) {
     double degrees;
-    switch (Next() % 4) {
+    switch (Next() % 8) {
       case 0:
         degrees = (double)((int64_t)(Next() % 1441) - 720);
         break;
@@ -164,10 +281,19 @@ void AnnotationAngles(long n) {
         snprintf(text, sizeof text, "%.*f", (int)(Next() % 10), (Uniform() - 0.5) * 2e7);
         degrees = strtod(text, nullptr);
         break;
-      default:
+      case 3:
         degrees = (Uniform() + 0.5) * std::pow(10.0, (double)(Next() % 300));
         if (Next() & 1) degrees = -degrees;
         break;
+      default: {
+        // 45 + 90k degrees, k up to 2^(bits), and up to 3.5 degrees off.
+        int bits = (int)(Next() % 24);
+        double k = (double)(int64_t)(Next() >> (64 - bits - 1)) - std::ldexp(1.0, bits);
+        double off = (Uniform() - 0.5) * 7 * (Next() & 1 ? 1 : Uniform() * 1e-3);
+        snprintf(text, sizeof text, "%.*f", 8 + (int)(Next() % 7), 45 + 90 * k + off);
+        degrees = strtod(text, nullptr);
+        break;
+      }
     }
     Check(degrees * kPi / 180);
   }
@@ -232,16 +358,21 @@ int main(int argc, char** argv) {
       seed = strtoull(argv[++i], nullptr, 10);
     } else if (!strcmp(argv[i], "--hardest")) {
       want_hardest = true;
+    } else if (!strcmp(argv[i], "--first-failure")) {
+      first_failure = true;
     } else {
-      fprintf(stderr, "usage: %s [--count N] [--seed S] [--hardest]\n", argv[0]);
+      fprintf(stderr, "usage: %s [--count N] [--seed S] [--hardest] [--first-failure]\n", argv[0]);
       return 2;
     }
   }
   state = seed;
   bool tables = TablesMatch();
-  EveryBinade(count / 2);
-  NearQuarterPis(count / 4);
-  AnnotationAngles(count - count / 2 - count / 4);
+  HardCases();
+  EveryBinade(count * 3 / 10);
+  ReducedNearQuarterPi(count * 3 / 10);
+  NearMultiples(count / 10);
+  Huge(count / 10);
+  AnnotationAngles(count - count * 3 / 10 * 2 - count / 10 * 2);
   printf("seed %" PRIu64
          ": %ld arguments, %ld mismatches; the double-double estimate left %ld "
          "to the fixed-point path\n",
