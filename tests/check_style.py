@@ -16,7 +16,7 @@ DATA = ("tests/golden/", "tools/preview/testdata/", "examples/")
 CPP = (".cc", ".h")
 BINARY = (".png", ".zip")
 # Files whose lines may end with a blank (.editorconfig says why).
-KEEP_TRAILING = ("README.md",)
+KEEP_TRAILING = ("docs/exchange-file.md",)
 
 
 def tracked(root):

@@ -7,6 +7,15 @@
       host would: the result must be examples/expected/JWC_TEMP.TXT byte for
       byte, and the preview's picture of the two must be docs/example.svg
 
+  check_shipped.py guides --source-dir DIR --version V
+      checks the two user guides as the zip ships them, from their sources:
+      what they must mention, lines of at most 80 columns, the Japanese
+      line-break rules and the Japanese guide's terms
+
+  check_shipped.py guide-rules
+      feeds lines that break each of those rules, and lines that keep them,
+      through the checks: each rule must catch what it is for
+
   check_shipped.py zip --source-dir DIR --version V --zip ZIP --sums SUMS
                    --exe EXE --preview-exe EXE --objdump OBJDUMP
                    [--emulator CMD]
@@ -28,6 +37,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import xml.etree.ElementTree as ET
 import zipfile
 
@@ -138,6 +148,66 @@ def example(opts):
     return checks.done("the example's result and picture")
 
 
+# The guides are read in Notepad and in a console 80 columns wide, where a
+# wide, full-width or ambiguous character takes two columns.
+GUIDE_COLUMNS = 80
+# The usual Japanese line-break rules: no line starts with closing
+# punctuation, the long-vowel mark or a small kana; none ends with an
+# opening bracket.
+NO_LINE_START = "、。，．）」』】〕〉》ー：；？！々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+NO_LINE_END = "（「『【〔〈《"
+# The Japanese guide's terms: what a translation would say, as a pattern,
+# and what a Japanese CAD manual says instead.
+JAPANESE_TERMS = [
+    ("焦点半径", "焦半径"),
+    ("知らないオプション", "無効なオプション"),
+    ("標準エラー出力|標準出力", "コマンドプロンプトの画面に表示されます"),
+    ("出力に書", "出力します、書き出します"),
+    ("上書きで写", "上書きコピーします"),
+    ("削除を許さず", "削除できない状態で"),
+    ("傾き角と直角", "傾きの方向に直交する"),
+    ("(?<!矢)印(?!刷)", "補助図形、焦点の記号"),
+]
+# What each guide must name, besides what both must.
+GUIDE_MUSTS = {
+    "README-ja.txt": ("焦半径", "扁平率", "無効なオプション", "補助図形", "免責事項", "アンインストール"),
+    "README-en.txt": ("focal radii", "flatness ratio", "Disclaimer", "Uninstalling"),
+}
+
+
+def columns(line):
+    return sum(2 if unicodedata.east_asian_width(ch) in "WFA" else 1 for ch in line)
+
+
+def layout_faults(text, japanese):
+    """Lines wider than the guides may be, and, in Japanese, lines broken
+    against the line-break rules: "line N: what" for each."""
+    faults = []
+    for n, line in enumerate(text.splitlines(), 1):
+        if columns(line) > GUIDE_COLUMNS:
+            faults.append("line %d: %d columns" % (n, columns(line)))
+        if not japanese:
+            continue
+        first = line.lstrip(" ")[:1]
+        if first and first in NO_LINE_START:
+            faults.append("line %d: starts with %s" % (n, first))
+        last = line.rstrip(" ")[-1:]
+        if last and last in NO_LINE_END:
+            faults.append("line %d: ends with %s" % (n, last))
+    return faults
+
+
+def term_faults(text):
+    """Words of the Japanese guide that a Japanese manual would not use."""
+    faults = []
+    for n, line in enumerate(text.splitlines(), 1):
+        for pattern, term in JAPANESE_TERMS:
+            m = re.search(pattern, line)
+            if m:
+                faults.append("line %d: %s, where the guide says %s" % (n, m.group(0), term))
+    return faults
+
+
 def check_guide(checks, name, data, version):
     if not checks.expect(data.startswith(make_release.BOM), name + ": no UTF-8 byte-order mark"):
         return
@@ -152,12 +222,67 @@ def check_guide(checks, name, data, version):
     checks.expect("@PROJECT_VERSION@" not in text, name + ": the version placeholder is left")
     checks.expect(version in text, "%s: does not name the version %s" % (name, version))
     for must in ("ellfoci.exe", "ellfoci-preview.exe", "JWC_TEMP.TXT", "JWC_TEMP.$$$",
-                 "Cannot open file", "-t1", "50000", "L1 + L2 =", "LICENSE.txt", "Vista",
-                 "SmartScreen", "ellfoci-%s\\" % version):
+                 "Cannot open file", "Cannot write file", "illegal Option", "-t1", "/?",
+                 "--help", "50000", "L1 + L2 =", "LICENSE.txt", "Vista", "SmartScreen",
+                 "ellfoci-%s\\" % version) + GUIDE_MUSTS.get(name, ()):
         checks.expect(must in text, "%s: does not mention %s" % (name, must))
-    if name.endswith("-ja.txt"):
-        japanese = sum(1 for ch in text if "\u3040" <= ch <= "\u30ff" or "\u4e00" <= ch <= "\u9fff")
-        checks.expect(japanese > 1000, "%s: only %d Japanese characters" % (name, japanese))
+    japanese = name.endswith("-ja.txt")
+    for fault in layout_faults(text, japanese) + (term_faults(text) if japanese else []):
+        checks.expect(False, "%s: %s" % (name, fault))
+    if japanese:
+        count = sum(1 for ch in text if "\u3040" <= ch <= "\u30ff" or "\u4e00" <= ch <= "\u9fff")
+        checks.expect(count > 1000, "%s: only %d Japanese characters" % (name, count))
+
+
+def guides(opts):
+    checks = Checks()
+    for name in ("README-ja.txt", "README-en.txt"):
+        source = os.path.join(opts.source_dir, "packaging", name + ".in")
+        check_guide(checks, name, make_release.guide(source, opts.version), opts.version)
+    return checks.done("the user guides as shipped")
+
+
+# Lines for the rules above: (Japanese?, text, the fault it must give, or
+# None where it must give none).
+RULE_CASES = [
+    (False, "x" * 80, None),
+    (False, "x" * 81, "81 columns"),
+    (True, "あ" * 40, None),
+    (True, "あ" * 40 + "x", "81 columns"),
+    (True, "×" * 41, "82 columns"),  # an ambiguous character takes two
+    (True, "  。で始まる行", "starts with 。"),
+    (True, "、で始まる行", "starts with 、"),
+    (True, "）で始まる行", "starts with ）"),
+    (True, "」で始まる行", "starts with 」"),
+    (True, "ーで始まる行", "starts with ー"),
+    (True, "ょで始まる行", "starts with ょ"),
+    (True, "ッで始まる行", "starts with ッ"),
+    (True, "・で始まる箇条書き", None),
+    (True, "「で終わる行「", "ends with 「"),
+    (True, "（で終わる行（", "ends with （"),
+    (False, "  ) in English", None),
+    (True, "焦点半径を作図します", "焦点半径, where the guide says 焦半径"),
+    (True, "知らないオプションです", "知らないオプション"),
+    (True, "標準エラー出力に表示します", "標準エラー出力"),
+    (True, "出力に書きます", "出力に書"),
+    (True, "上書きで写します", "上書きで写"),
+    (True, "削除を許さずに開いている", "削除を許さず"),
+    (True, "傾き角と直角の方向の軸", "傾き角と直角"),
+    (True, "焦点の印を作図します", "印, where"),
+    (True, "焦半径と補助図形を作図し、矢印を印刷します", None),
+]
+
+
+def guide_rules(opts):
+    checks = Checks()
+    for japanese, line, fault in RULE_CASES:
+        found = layout_faults(line, japanese) + (term_faults(line) if japanese else [])
+        if fault is None:
+            checks.expect(found == [], "%r gives %s" % (line, found))
+        else:
+            checks.expect(any(fault in f for f in found),
+                          "%r gives %s, not %r" % (line, found, fault))
+    return checks.done("the guides' rules catch each fault")
 
 
 def utf16(text):
@@ -358,13 +483,18 @@ def main():
     for arg in ("--source-dir", "--ellfoci", "--preview"):
         ex.add_argument(arg, required=True)
     ex.add_argument("--emulator", default="")
+    gd = sub.add_parser("guides")
+    for arg in ("--source-dir", "--version"):
+        gd.add_argument(arg, required=True)
+    sub.add_parser("guide-rules")
     rel = sub.add_parser("zip")
     for arg in ("--source-dir", "--version", "--zip", "--sums", "--exe", "--preview-exe",
                 "--objdump"):
         rel.add_argument(arg, required=True)
     rel.add_argument("--emulator", default="")
     opts = ap.parse_args()
-    return example(opts) if opts.what == "example" else release(opts)
+    return {"example": example, "guides": guides, "guide-rules": guide_rules,
+            "zip": release}[opts.what](opts)
 
 
 if __name__ == "__main__":
