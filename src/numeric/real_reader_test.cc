@@ -55,6 +55,19 @@ TEST(RealReaderTest, ExtentAndValue) {
   }
 }
 
+// However long the fraction, the exponent after it is read as written:
+// longer than any record line, but the promise is strtod's.
+TEST(RealReaderTest, ExponentAfterAVeryLongFraction) {
+  for (int zeros : {300, 507, 508, 600}) {
+    for (const char* exponent : {"e0", "e3", "e-2", "E+9"}) {
+      std::string text = "0." + std::string(zeros, '0') + "10" + exponent;
+      ASSERT_EQ(RealExtent(text.c_str()), text.size()) << text;
+      EXPECT_EQ(RealValue(text.c_str(), text.size()), strtod(text.c_str(), nullptr))
+          << zeros << " zeros, " << exponent;
+    }
+  }
+}
+
 TEST(RealReaderTest, NanTakesItsPayload) {
   const struct {
     const char* text;
