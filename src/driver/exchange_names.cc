@@ -25,12 +25,11 @@ static void RecoverFromTransientName(FileSystem& fs) {
 }
 
 void NormaliseExchangeName(FileSystem& fs) {
-  bool lower = fs.IsFileOrDevice(kExchangeFileLower);
   // Where names ignore case, the lower-case name also finds "JWC_TEMP.TXT",
   // which needs no move; where they do not, an "JWC_TEMP.TXT" beside it is
   // the exchange file and the lower-case file stays as it is.
   if (fs.HasEntrySpelled(kExchangeFile)) return;
-  if (!lower) {
+  if (!fs.IsFileOrDevice(kExchangeFileLower)) {
     // A folder under the lower-case name is the user's and keeps it.
     if (!fs.HasEntrySpelled(kExchangeFileLower)) RecoverFromTransientName(fs);
     return;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "driver/file_system.h"
+#include "driver/stdio_files.h"
 
 namespace {
 
@@ -59,15 +60,7 @@ class PosixFileSystem : public FileSystem {
   ~PosixFileSystem() override { ReleaseFolderGuard(); }
 
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
-    FILE* f = fopen(name, "rb");
-    if (f == nullptr) return nullptr;
-    struct stat st;
-    // fopen opens a folder for reading; reading it fails later.
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-      fclose(f);
-      return nullptr;
-    }
-    return StdioHandle(f, Owning::kCloses);
+    return OpenStdioToRead(name);
   }
 
   std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
@@ -102,10 +95,7 @@ class PosixFileSystem : public FileSystem {
     return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
-  bool IsFileOrDevice(const char* name) override {
-    struct stat st;
-    return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
-  }
+  bool IsFileOrDevice(const char* name) override { return IsFileOrDeviceByStat(name); }
 
   bool IsPlainFile(const char* name, bool may_be_missing) override {
     struct stat st;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "driver/file_system.h"
+#include "driver/stdio_files.h"
 
 namespace {
 
@@ -130,14 +131,7 @@ class Win32FileSystem : public FileSystem {
   ~Win32FileSystem() override { ReleaseFolderGuard(); }
 
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
-    FILE* f = fopen(name, "rb");
-    if (f == nullptr) return nullptr;
-    struct stat st;
-    if (fstat(_fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-      fclose(f);
-      return nullptr;
-    }
-    return StdioHandle(f, Owning::kCloses);
+    return OpenStdioToRead(name);
   }
 
   std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
@@ -177,10 +171,7 @@ class Win32FileSystem : public FileSystem {
     return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
-  bool IsFileOrDevice(const char* name) override {
-    struct stat st;
-    return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
-  }
+  bool IsFileOrDevice(const char* name) override { return IsFileOrDeviceByStat(name); }
 
   bool IsPlainFile(const char* name, bool may_be_missing) override {
     DWORD attributes = GetFileAttributesA(name);
