@@ -16,26 +16,12 @@
 #include "driver/run.h"
 #include "support/exchange_replace_support.h"
 #include "support/expected_lines.h"
+#include "support/run_in_memory.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
 const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
-
-struct Shown {
-  int status;
-  std::string out, err;
-};
-
-Shown RunIn(FileSystem& fs) {
-  char name[] = "ellfoci";
-  char* argv[] = {name};
-  Shown shown;
-  TextWriter out = MemoryWriter(&shown.out);
-  TextWriter err = MemoryWriter(&shown.err);
-  shown.status = RunAndReport(1, argv, fs, Console{out, err});
-  return shown;
-}
 
 TEST(PosixFileSystemTest, DevicesAndProcFiles) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
@@ -143,7 +129,7 @@ TEST(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
   small.rlim_cur = 100;  // the input fits; its fourteen records do not
   void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Shown shown = RunIn(*fs);
+  Shown shown = RunCommand(*fs, {});
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(shown.status, 1);

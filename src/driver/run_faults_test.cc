@@ -11,6 +11,7 @@
 #include "driver/exchange_names.h"
 #include "driver/run.h"
 #include "support/fault_file_system.h"
+#include "support/run_in_memory.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -23,27 +24,12 @@ const char kOut[] = "<the whole output>";
 const char kAny[] = "<some bytes>";
 const char kNone[] = "-";
 
-struct Shown {
-  int status;
-  std::string out, err;
-};
-
-Shown RunWith(FileSystem& fs, std::vector<const char*> args) {
-  std::vector<char*> argv = {const_cast<char*>("ellfoci")};
-  for (const char* a : args) argv.push_back(const_cast<char*>(a));
-  Shown shown;
-  TextWriter out = MemoryWriter(&shown.out);
-  TextWriter err = MemoryWriter(&shown.err);
-  shown.status = RunAndReport((int)argv.size(), argv.data(), fs, Console{out, err});
-  return shown;
-}
-
 // The output of a run that nothing disturbs.
 std::string WholeOutput() {
   ScratchFolder scratch;
   WriteFile(kExchangeFile, kInput);
   FaultFileSystem fs({});
-  EXPECT_EQ(RunWith(fs, {}).status, 0);
+  EXPECT_EQ(RunCommand(fs, {}).status, 0);
   return ReadFile(kExchangeFile);
 }
 
@@ -176,7 +162,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
     ScratchFolder scratch;
     WriteFile(kExchangeFile, kInput);
     FaultFileSystem fs(c.faults);
-    Shown shown = RunWith(fs, c.args);
+    Shown shown = RunCommand(fs, c.args);
     EXPECT_EQ(shown.status, c.status) << c.name;
     EXPECT_EQ(shown.err, c.err) << c.name;
     Expect(c.name, ReadFile(kExchangeFile), c.exchange_after, output);
@@ -202,7 +188,7 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
     ScratchFolder scratch;
     WriteFile(kExchangeFile, over_limit);
     FaultFileSystem fs(c.faults);
-    Shown shown = RunWith(fs, {});
+    Shown shown = RunCommand(fs, {});
     EXPECT_EQ(shown.status, 1) << c.name;
     EXPECT_EQ(shown.err, c.err) << c.name;
     EXPECT_EQ(ReadFile(kExchangeFile), over_limit) << c.name;

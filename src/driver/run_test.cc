@@ -10,6 +10,7 @@
 #include "driver/exchange_names.h"
 #include "exchange/text_stream.h"
 #include "support/expected_lines.h"
+#include "support/run_in_memory.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -17,22 +18,10 @@ namespace {
 const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
 const std::string kRestoreInFile = WithCrLf(kRestoreOfNothing);
 
-// What a run shows on the console and returns.
-struct Shown {
-  int status;
-  std::string out, err;
-};
-
-// Runs the command in the current folder with args.
+// Runs the command in the current folder with args, on the system's files.
 Shown RunIn(std::vector<const char*> args) {
-  std::vector<char*> argv = {const_cast<char*>("ellfoci")};
-  for (const char* a : args) argv.push_back(const_cast<char*>(a));
-  Shown shown;
-  TextWriter out = MemoryWriter(&shown.out);
-  TextWriter err = MemoryWriter(&shown.err);
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  shown.status = RunAndReport((int)argv.size(), argv.data(), *fs, Console{out, err});
-  return shown;
+  return RunCommand(*fs, args);
 }
 
 struct RunCase {

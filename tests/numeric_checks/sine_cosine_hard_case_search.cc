@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "numeric_checks/halfway_offset.h"
+
 namespace {
 
 typedef unsigned __int128 u128;
@@ -70,22 +72,6 @@ void Value(double x, bool sine, mpfr_t out) {
     mpfr_cos(out, mx, MPFR_RNDN);
   }
   mpfr_clear(mx);
-}
-
-// Signed distance of v from the nearest half-way point, in units of the last
-// place: positive when |v| lies above it.
-double HalfwayOffset(const mpfr_t v) {
-  mpfr_t scaled, fl;
-  mpfr_inits2(kPrec, scaled, fl, (mpfr_ptr)0);
-  long e = mpfr_get_exp(v);  // |v| = m * 2^e, 0.5 <= m < 1
-  mpfr_mul_2si(scaled, v, 53 - e, MPFR_RNDN);
-  mpfr_abs(scaled, scaled, MPFR_RNDN);
-  mpfr_floor(fl, scaled);
-  mpfr_sub(scaled, scaled, fl, MPFR_RNDN);
-  mpfr_sub_d(scaled, scaled, 0.5, MPFR_RNDN);
-  double offset = mpfr_get_d(scaled, MPFR_RNDN);
-  mpfr_clears(scaled, fl, (mpfr_ptr)0);
-  return offset;
 }
 
 struct Search {

@@ -39,6 +39,7 @@
 
 #include "numeric/pi_bits.h"
 #include "numeric/sine_cosine.h"
+#include "numeric_checks/halfway_offset.h"
 #include "numeric_checks/sine_cosine_cases.h"
 
 namespace {
@@ -76,20 +77,7 @@ void Reference(double x, double* s, double* c) {
 
 // How near v (at 200 bits) lies to a half-way point, in units of the last
 // place of its double: 0 on the point, 0.5 on a double.
-double HalfwayDistance(mpfr_t v) {
-  if (mpfr_zero_p(v)) return 0.5;
-  mpfr_t scaled, fl;
-  mpfr_inits2(200, scaled, fl, (mpfr_ptr)0);
-  long e = mpfr_get_exp(v);  // v = m * 2^e, 0.5 <= |m| < 1
-  mpfr_mul_2si(scaled, v, 53 - e, MPFR_RNDN);
-  mpfr_abs(scaled, scaled, MPFR_RNDN);
-  mpfr_floor(fl, scaled);
-  mpfr_sub(scaled, scaled, fl, MPFR_RNDN);
-  mpfr_sub_d(scaled, scaled, 0.5, MPFR_RNDN);
-  double offset = mpfr_get_d(scaled, MPFR_RNDN);
-  mpfr_clears(scaled, fl, (mpfr_ptr)0);
-  return std::fabs(offset);
-}
+double HalfwayDistance(mpfr_t v) { return mpfr_zero_p(v) ? 0.5 : std::fabs(HalfwayOffset(v)); }
 
 struct Hard {
   double x, distance;

@@ -9,7 +9,6 @@ must keep is lost, and that a refused file is left exactly as it was.
   big_inputs.py --binary ELLFOCI [--emulator CMD] CASE
   big_inputs.py --list
 """
-import argparse
 import hashlib
 import os
 import sys
@@ -141,17 +140,9 @@ CASES = {
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--binary")
-    ap.add_argument("--emulator", default="")
-    ap.add_argument("--list", action="store_true")
-    ap.add_argument("case", nargs="?")
-    opts = ap.parse_args()
-    if opts.list:
-        print("\n".join(CASES))
+    opts = case_report.read_options(CASES)
+    if opts is None:
         return 0
-    if opts.case not in CASES or not opts.binary:
-        ap.error("needs --binary and one of: " + ", ".join(CASES))
     emulator = opts.emulator
     make, accepted = CASES[opts.case]
     lines = make()

@@ -47,7 +47,6 @@ it:
   own_files_only.py --binary ELLFOCI [--emulator CMD] CASE
   own_files_only.py --list
 """
-import argparse
 import fcntl
 import os
 import pwd
@@ -59,6 +58,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
+from case_files import mount_tmpfs, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
 SKIP = 77
@@ -67,15 +67,6 @@ WORK = "JWC_TEMP.$$$"
 REFUSED = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
 INPUT = b"# drawing\r\nlg3\r\nci 100 50 50 0 0 0.6 0\r\n"
 
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def look(path):
@@ -378,17 +369,6 @@ def two_spellings_of_one_folder(runner):
     return []
 
 
-def mount_tmpfs(folder, size):
-    """Mounts a tmpfs of size bytes on folder; returns None or why not."""
-    try:
-        proc = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", folder],
-                              capture_output=True)
-    except OSError as e:
-        return "cannot run mount: %s" % e
-    if proc.returncode != 0:
-        return "cannot mount a tmpfs here: " + proc.stderr.decode(errors="replace").strip()
-    return None
-
 
 def copy_in_place_without_room(runner):
     if os.geteuid() != 0:
@@ -447,17 +427,9 @@ CASES = {
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--binary")
-    ap.add_argument("--emulator", default="")
-    ap.add_argument("--list", action="store_true")
-    ap.add_argument("case", nargs="?")
-    opts = ap.parse_args()
-    if opts.list:
-        print("\n".join(CASES))
+    opts = case_report.read_options(CASES)
+    if opts is None:
         return 0
-    if opts.case not in CASES or not opts.binary:
-        ap.error("needs --binary and one of: " + ", ".join(CASES))
     problems = CASES[opts.case](Runner(opts.binary, opts.emulator))
     if problems is None:
         return SKIP

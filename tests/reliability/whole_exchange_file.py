@@ -27,7 +27,6 @@ the reader; the checks are on what the folder holds.
   whole_exchange_file.py --binary ELLFOCI [--emulator CMD] [--seed N] CASE
   whole_exchange_file.py --list
 """
-import argparse
 import collections
 import os
 import random
@@ -41,6 +40,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
+from case_files import mount_tmpfs, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
 SKIP = 77
@@ -71,15 +71,6 @@ def clear(folder):
         else:
             os.remove(path)
 
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def contents(folder):
@@ -194,19 +185,6 @@ def kill(runner, seed, emulated):
     return problems
 
 
-def mount_tmpfs(folder, size):
-    """Mounts a tmpfs of size bytes on folder; returns None or why not."""
-    if os.geteuid() != 0:
-        return "needs root to mount a small file system"
-    try:
-        proc = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", folder],
-                              capture_output=True)
-    except OSError as e:
-        return "cannot run mount: %s" % e
-    if proc.returncode != 0:
-        return "cannot mount a tmpfs here: " + proc.stderr.decode(errors="replace").strip()
-    return None
-
 
 def small_disk(runner, seed, emulated):
     """Room for the input and one output, and a little slack, no more: a
@@ -317,18 +295,9 @@ CASES = {
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--binary")
-    ap.add_argument("--emulator", default="")
-    ap.add_argument("--seed", type=int, default=15)
-    ap.add_argument("--list", action="store_true")
-    ap.add_argument("case", nargs="?")
-    opts = ap.parse_args()
-    if opts.list:
-        print("\n".join(CASES))
+    opts = case_report.read_options(CASES, seed=15)
+    if opts is None:
         return 0
-    if opts.case not in CASES or not opts.binary:
-        ap.error("needs --binary and one of: " + ", ".join(CASES))
     runner = Runner(opts.binary, opts.emulator)
     emulated = bool(run_binary.emulator_list(opts.emulator))
     problems = CASES[opts.case](runner, opts.seed, emulated)

@@ -54,6 +54,12 @@ class FaultHandle : public FileHandle {
 
 }  // namespace
 
+std::unique_ptr<FileHandle> FaultFileSystem::Wrap(const char* name,
+                                                  std::unique_ptr<FileHandle> real) {
+  if (real == nullptr) return nullptr;
+  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+}
+
 bool FaultFileSystem::Fails(Op op, const std::string& name) {
   int n = ++counts_[{op, name}];
   for (const Fault& f : faults_) {
@@ -62,19 +68,14 @@ bool FaultFileSystem::Fails(Op op, const std::string& name) {
   return false;
 }
 
-// The system's handle, wrapped so that its reads and writes can fail.
 std::unique_ptr<FileHandle> FaultFileSystem::OpenToRead(const char* name) {
   if (Fails(Op::kOpenToRead, name)) return nullptr;
-  std::unique_ptr<FileHandle> real = real_->OpenToRead(name);
-  if (real == nullptr) return nullptr;
-  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+  return Wrap(name, real_->OpenToRead(name));
 }
 
 std::unique_ptr<FileHandle> FaultFileSystem::CreateFresh(const char* name) {
   if (Fails(Op::kCreateFresh, name)) return nullptr;
-  std::unique_ptr<FileHandle> real = real_->CreateFresh(name);
-  if (real == nullptr) return nullptr;
-  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+  return Wrap(name, real_->CreateFresh(name));
 }
 
 std::unique_ptr<FileHandle> FaultFileSystem::OpenToOverwrite(const char* name,
@@ -86,9 +87,7 @@ std::unique_ptr<FileHandle> FaultFileSystem::OpenToOverwrite(const char* name,
     *no_room = true;
     return nullptr;
   }
-  std::unique_ptr<FileHandle> real = real_->OpenToOverwrite(name, size, no_room);
-  if (real == nullptr) return nullptr;
-  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+  return Wrap(name, real_->OpenToOverwrite(name, size, no_room));
 }
 
 bool FaultFileSystem::MayWrite(const char* name) {

@@ -80,6 +80,10 @@ class FaultFileSystem : public FileSystem {
   void ReleaseFolderGuard() override { real_->ReleaseFolderGuard(); }
 
  private:
+  // The system's handle, wrapped so that its reads and writes can fail;
+  // null where the system opened nothing.
+  std::unique_ptr<FileHandle> Wrap(const char* name, std::unique_ptr<FileHandle> real);
+
   std::unique_ptr<FileSystem> real_;
   std::vector<Fault> faults_;
   std::map<std::pair<Op, std::string>, int> counts_;
