@@ -67,15 +67,21 @@ void BM_WriteTextFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTextFile)->Unit(benchmark::kMillisecond);
 
-// One pass of the copier, as the copy in place makes it.
-void BM_Tcopy(benchmark::State& state) {
+// One pass of the copy in place: the output read whole, then written over
+// the exchange file and taken to the disk.
+void BM_CopyInPlace(benchmark::State& state) {
   std::string name = ScratchFile();
   fclose(fopen(name.c_str(), "wb"));
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  for (auto _ : state) benchmark::DoNotOptimize(Tcopy(*fs, DrawingFile(), name.c_str()));
+  std::string output;
+  Written written;
+  for (auto _ : state) {
+    ReadWholeFile(*fs, DrawingFile(), &output);
+    benchmark::DoNotOptimize(WriteOver(*fs, name.c_str(), output, &written));
+  }
   remove(name.c_str());
   state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());
 }
-BENCHMARK(BM_Tcopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyInPlace)->Unit(benchmark::kMillisecond);
 
 }  // namespace

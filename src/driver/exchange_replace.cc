@@ -2,10 +2,12 @@
 // it, the copy in place where it does not.
 #include "driver/exchange_replace.h"
 
+#include <string>
+
 #include "driver/file_copy.h"
 
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
-                            const char* exchange) {
+                            const char* exchange, const std::string& input) {
   // Before anything changes: a rename would replace a read-only file that
   // the copy could not have written.
   if (!fs.MayWrite(exchange)) return Failure(-1, "open", exchange);
@@ -23,8 +25,13 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   // copy in place still gets the output there, though not in one step.
   // The exchange file keeps its name, links and permissions; the work file
   // goes only once the copy is on the disk.
-  Outcome copied = Tcopy(fs, work, exchange);
-  if (copied.status != 0) return copied;
-  fs.Remove(work);
-  return Outcome{};
+  return Tcopy(fs, work, exchange, input);
+}
+
+bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange) {
+  if (!fs.HasOutputMark(work)) return true;
+  std::string output, now;
+  return ReadWholeFile(fs, work, &output).status == 0 &&
+         ReadWholeFile(fs, exchange, &now).status == 0 && now == output &&
+         fs.SetOutputMark(work, false);
 }

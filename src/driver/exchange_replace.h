@@ -5,14 +5,17 @@
 #ifndef ELLFOCI_DRIVER_EXCHANGE_REPLACE_H_
 #define ELLFOCI_DRIVER_EXCHANGE_REPLACE_H_
 
+#include <string>
+
 #include "driver/file_system.h"
 #include "driver/outcome.h"
 #include "exchange/text_stream.h"
 
 // Puts the finished work file `work`, still open as `written` (the writer
 // that wrote it, everything flushed to the system), in the place of the
-// exchange file `exchange`, so that the host finds the output under the
-// exchange file's name and the work file is gone. `written` is closed.
+// exchange file `exchange`, which held `input` when the run read it, so that
+// the host finds the output under the exchange file's name and the work
+// file is gone. `written` is closed.
 //
 // Wherever it can, the work file is first taken to the disk through its
 // own writer and then renamed over the exchange file in one step: whatever
@@ -21,17 +24,24 @@
 // only. Where the system refuses that rename (a file the host shares but
 // does not let go, a file system without the operation) or the exchange
 // file is not a plain file (a link is written through, as the user set it
-// up), the output is copied into the exchange file instead (with room for
-// it made sure of first), taken to the disk, and only then the work file
-// removed.
+// up), the output is copied into the exchange file instead (Tcopy, which
+// says what a stopped or failed copy leaves).
 //
 // An exchange file that may not be written (read-only, another's, a folder)
 // is refused before anything changes: status -1 with verb "open" and the
 // exchange file's name, the work file kept. A work file that cannot be
-// taken to the disk, a disk without room for the copy, and every failure of
-// the copy, also fail with -1 and keep the work file; a work file whose
-// close fails, with 1.
+// taken to the disk, and every failure of the copy, also fail with -1 and
+// keep the work file; a work file whose close fails, with 1.
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
-                            const char* exchange);
+                            const char* exchange, const std::string& input);
+
+// Whether a run may start in a folder where `work` may hold an earlier
+// run's output that carries the output mark: the copy of it over
+// `exchange` was stopped part-way, and only the work file holds it whole.
+// Without the mark, yes. Where `exchange` holds exactly that output, the
+// copy had finished: the mark is cleared and the run may start, the work
+// file an ordinary leftover again. Otherwise no, and no file is touched,
+// until the user puts the output in place and clears the mark.
+bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange);
 
 #endif  // ELLFOCI_DRIVER_EXCHANGE_REPLACE_H_

@@ -59,16 +59,19 @@ TEST(ExchangeReplaceTest, ExchangeFileThatMayNotBeWrittenIsRefusedUntouched) {
 
 // Each step of the copy-back made to fail in turn: the exchange file is the
 // host's or the whole output, and wherever the copy-back did not finish the
-// work file holds the whole output.
+// work file holds the whole output, marked where the exchange file holds
+// neither (or may not: the close after the copy failed).
 TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
   const std::string output = "# out\nlg14\n";
   const std::string out_in_file = WithCrLf(output);
   const std::string input = kReplaceInput;
+  const Fault refused = {Op::kReplaceInOneStep, "work"};
   struct Case {
     const char* name;
     std::vector<Fault> faults;
     const char* outcome;
     std::string exchange_after, work_after;  // "-": no such file
+    bool marked = false;
   } cases[] = {
       {"no fault", {}, "0 - -", out_in_file, "-"},
       {"work file not kept on the disk",
@@ -82,56 +85,96 @@ TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
        "-1 open exchange",
        input,
        out_in_file},
-      {"rename refused: the copy in place",
-       {{Op::kReplaceInOneStep, "work"}},
-       "0 - -",
-       out_in_file,
-       "-"},
+      {"rename refused: the copy in place", {refused}, "0 - -", out_in_file, "-"},
       {"copy in place: work file does not open",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kOpenToRead, "work"}},
+       {refused, {Op::kOpenToRead, "work"}},
        "-1 open work",
        input,
        out_in_file},
+      {"copy in place: the first read of the work file fails",
+       {refused, {Op::kRead, "work"}},
+       "-1 read work",
+       input,
+       out_in_file},
+      {"copy in place: the read at the work file's end fails",
+       {refused, {Op::kRead, "work", 2}},
+       "-1 read work",
+       input,
+       out_in_file},
+      {"copy in place: the work file cannot be marked",
+       {refused, {Op::kMark, "work"}},
+       "-1 write work",
+       input,
+       out_in_file},
       {"copy in place: exchange file does not open",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kOpenToOverwrite, "exchange"}},
+       {refused, {Op::kOpenToOverwrite, "exchange"}},
        "-1 open exchange",
        input,
        out_in_file},
-      {"copy in place: the write fails",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kWrite, "exchange"}},
+      {"copy in place: no room on the disk",
+       {refused, {Op::kNoRoom, "exchange"}},
        "-1 write exchange",
        input,
        out_in_file},
-      {"copy in place: no room on the disk",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kNoRoom, "exchange"}},
+      {"copy in place: the first write fails",
+       {refused, {Op::kWrite, "exchange"}},
+       "-1 write exchange",
+       input,
+       out_in_file},
+      {"copy in place: the second write fails",
+       {refused, {Op::kWrite, "exchange", 2}},
        "-1 write exchange",
        input,
        out_in_file},
       {"copy in place: half the write goes through",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kShortWrite, "exchange"}},
+       {refused, {Op::kShortWrite, "exchange"}},
        "-1 write exchange",
-       "# o" + input.substr(3),
+       input,
+       out_in_file},
+      {"copy in place: the flush fails",
+       {refused, {Op::kFlush, "exchange"}},
+       "-1 write exchange",
+       input,
+       out_in_file},
+      {"copy in place: the end cannot be set",
+       {refused, {Op::kCut, "exchange"}},
+       "-1 write exchange",
+       input,
        out_in_file},
       {"copy in place: not kept on the disk",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kSync, "exchange"}},
+       {refused, {Op::kSync, "exchange"}},
        "-1 write exchange",
-       out_in_file,
+       input,
        out_in_file},
+      {"copy in place: not kept, and the drawing cannot go back",
+       {refused, {Op::kSync, "exchange"}, {Op::kOpenToOverwrite, "exchange", 2}},
+       "-1 write exchange",
+       out_in_file,  // cut, though not known to be on the disk
+       out_in_file,
+       true},
+      {"copy in place: half written, and the drawing cannot go back",
+       {refused, {Op::kShortWrite, "exchange"}, {Op::kWrite, "exchange", 2}},
+       "-1 write exchange",
+       "# o" + input.substr(3),
+       out_in_file,
+       true},
       {"copy in place: the close fails",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kClose, "exchange"}},
+       {refused, {Op::kClose, "exchange"}},
        "-1 write exchange",
        out_in_file,
-       out_in_file},
-      {"copy in place: the work file cannot be read",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kRead, "work"}},
-       "-1 read work",
-       "",
-       out_in_file},
+       out_in_file,
+       true},
       {"copy in place: the work file stays",
-       {{Op::kReplaceInOneStep, "work"}, {Op::kRemove, "work"}},
+       {refused, {Op::kRemove, "work"}},
        "0 - -",
        out_in_file,
        out_in_file},
+      {"copy in place: the mark stays",
+       {refused, {Op::kUnmark, "work"}},
+       "0 - -",
+       out_in_file,
+       out_in_file,
+       true},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
@@ -140,6 +183,8 @@ TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
     EXPECT_EQ(WriteAndReplace(fs, output, "work", "exchange"), c.outcome) << c.name;
     EXPECT_EQ(ReadFile("exchange"), c.exchange_after) << c.name;
     EXPECT_EQ(ReadFile("work"), c.work_after) << c.name;
+    EXPECT_EQ(Marked("work"), c.marked) << c.name;
+    if (Marked("work")) SystemFileSystem()->SetOutputMark("work", false);
   }
 }
 

@@ -5,25 +5,56 @@
 #ifndef ELLFOCI_DRIVER_FILE_COPY_H_
 #define ELLFOCI_DRIVER_FILE_COPY_H_
 
+#include <string>
+
 #include "driver/file_system.h"
 #include "driver/outcome.h"
 #include "exchange/text_stream.h"
 
 // Reads in chunk by chunk (lines of at most 254 characters) and returns how
 // many it read, stopping after max_lines: enough to tell an over-long file
-// without reading all of it. Whether the reads went through, Close tells.
+// without reading all of it. Whether the reads went through, Rewind or
+// Close tells.
 unsigned CountLines(TextReader& in, unsigned max_lines);
 
-// Copies the file `from` over the content of the existing file `to`, chunk
-// by chunk, and takes the copy to the disk: `to` keeps its name, links and
-// permissions, and afterwards holds exactly from's bytes.
+// Reads the whole file `name` into *bytes, exactly as it stands. -1 with
+// "open" or "read" and the name where it cannot.
+Outcome ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes);
+
+// How far a write over a file got.
+enum class Written {
+  kNothing,  // the file is as it was
+  kPart,     // the file may hold anything from its old content to the new
+  kWhole,    // the new content is on the disk; the close may have failed
+};
+
+// Writes bytes over the content of the existing file `to`, ends the file
+// after them and takes it to the disk: `to` keeps its name, links and
+// permissions, and afterwards holds exactly bytes. The disk's room for them
+// is made sure of before anything is written. -1 with "open" and `to` where
+// it does not open; -1 with "write" and `to` for no room, and for a write,
+// flush, cut, sync or close that fails. *written says how far it got.
+Outcome WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Written* written);
+
+// Copies the finished output `from` over the content of the existing file
+// `to`, which held `to_before` when the run read it, then removes `from`:
+// `to` keeps its name, links and permissions and holds exactly from's bytes,
+// on the disk.
 //
-// Before a byte is written the disk must have room for the copy, so that a
-// disk without it leaves `to` unchanged. Every failure has status -1 with
-// the verb and name of the file it concerns: a file that will not open
-// ("open"), a read ("read"), no room, a write or a flush to the disk
-// ("write" and `to`). A `to` that is `from` itself under another name or
-// through a link counts as a file that will not open.
-Outcome Tcopy(FileSystem& fs, const char* from, const char* to);
+// The copy cannot be made in one step, so it never leaves both contents
+// lost. `from` is read whole before `to` is opened, and from before the
+// first byte of `to` is written over until the copy is on the disk, `from`
+// carries the output mark (file_system.h): whatever stops the process in
+// between, `to` holds to_before or the whole output, or `from` holds the
+// whole output, marked. A write, flush, cut or sync of the copy that fails
+// writes to_before back over `to`; once that is on the disk, the mark goes
+// and `from` is an ordinary file again.
+//
+// Every failure keeps `from` and has status -1 with the verb and name of
+// the file it concerns: `from` that does not open or read ("open", "read"),
+// its mark that cannot be set ("write" `from`, nothing changed), `to` that
+// does not open or is `from` itself under another name or through a link
+// ("open" `to`), no room and any failure of the copy ("write" `to`).
+Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before);
 
 #endif  // ELLFOCI_DRIVER_FILE_COPY_H_

@@ -26,48 +26,73 @@ TEST(FileCopyTest, CountsChunksUpToTheLimit) {
 
 TEST(FileCopyTest, CopiesExactlyOverTheOldContent) {
   const std::string bytes =
-      std::string("#\x82\xa0\0\r\n", 6) + std::string(300, 'x') + "\r\na\rb\r\nend";
+      std::string("#\x82\xa0\0\r\n", 6) + std::string(300, 'x') + "\r\na\rb\r\nend\n";
   for (const std::string& old : {std::string("short"), std::string(5000, 'o')}) {
     ScratchFolder scratch;
     std::unique_ptr<FileSystem> fs = SystemFileSystem();
     WriteFile("src", bytes);
     WriteFile("dst", old);
-    EXPECT_EQ(Show(Tcopy(*fs, "src", "dst")), "0 - -");
+    EXPECT_EQ(Show(Tcopy(*fs, "src", "dst", old)), "0 - -");
     EXPECT_EQ(ReadFile("dst"), bytes) << "over " << old.size() << " bytes";
-    EXPECT_EQ(ReadFile("src"), bytes);
+    EXPECT_EQ(ReadFile("src"), "-") << "the copied file goes";
   }
 }
 
+// Each step made to fail in turn: the target holds its old content or the
+// whole copy, and the source is kept whole, marked only where the target
+// holds neither.
 TEST(FileCopyTest, FailuresNameTheFileWithMinusOne) {
+  const char* copy = "1\r\n";
   struct Case {
     const char* from;
     const char* to;
     std::vector<Fault> faults;
     const char* outcome;
     const char* dst_after;
+    bool marked;
   } cases[] = {
-      {"missing", "dst", {}, "-1 open missing", "old"},
-      {".", "dst", {}, "-1 open .", "old"},
-      {"src", ".", {}, "-1 open .", "old"},
-      {"src", "none", {}, "-1 open none", "old"},
-      {"src", "dst", {{Op::kOpenToOverwrite, "dst"}}, "-1 open dst", "old"},
-      {"src", "dst", {{Op::kNoRoom, "dst"}}, "-1 write dst", "old"},
-      {"src", "dst", {{Op::kWrite, "dst"}}, "-1 write dst", "old"},
-      {"src", "dst", {{Op::kSync, "dst"}}, "-1 write dst", "1\r\n"},
-      {"src", "dst", {{Op::kClose, "dst"}}, "-1 write dst", "1\r\n"},
-      {"src", "dst", {{Op::kRead, "src"}}, "-1 read src", ""},
-      {"src", "dst", {{Op::kClose, "src"}}, "-1 read src", "1\r\n"},
-      // Both fail: the write is told first.
-      {"src", "dst", {{Op::kRead, "src", 2}, {Op::kWrite, "dst"}}, "-1 write dst", "old"},
+      {"missing", "dst", {}, "-1 open missing", "old", false},
+      {".", "dst", {}, "-1 open .", "old", false},
+      {"src", ".", {}, "-1 open .", "old", false},
+      {"src", "none", {}, "-1 open none", "old", false},
+      {"src", "dst", {{Op::kRead, "src"}}, "-1 read src", "old", false},
+      {"src", "dst", {{Op::kClose, "src"}}, "-1 read src", "old", false},
+      {"src", "dst", {{Op::kMark, "src"}}, "-1 write src", "old", false},
+      {"src", "dst", {{Op::kOpenToOverwrite, "dst"}}, "-1 open dst", "old", false},
+      {"src", "dst", {{Op::kNoRoom, "dst"}}, "-1 write dst", "old", false},
+      // Put back: the old content is written again.
+      {"src", "dst", {{Op::kWrite, "dst"}}, "-1 write dst", "old", false},
+      {"src", "dst", {{Op::kShortWrite, "dst"}}, "-1 write dst", "old", false},
+      {"src", "dst", {{Op::kFlush, "dst"}}, "-1 write dst", "old", false},
+      {"src", "dst", {{Op::kCut, "dst"}}, "-1 write dst", "old", false},
+      {"src", "dst", {{Op::kSync, "dst"}}, "-1 write dst", "old", false},
+      {"src", "dst", {{Op::kSync, "dst"}, {Op::kUnmark, "src"}}, "-1 write dst", "old", true},
+      // The put-back fails too: the mark stays.
+      {"src",
+       "dst",
+       {{Op::kShortWrite, "dst"}, {Op::kWrite, "dst", 2}},
+       "-1 write dst",
+       "1ld",
+       true},
+      {"src",
+       "dst",
+       {{Op::kSync, "dst"}, {Op::kOpenToOverwrite, "dst", 2}},
+       "-1 write dst",
+       "1\r\n",
+       true},
+      // The copy is on the disk, but its close failed.
+      {"src", "dst", {{Op::kClose, "dst"}}, "-1 write dst", "1\r\n", true},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
-    WriteFile("src", "1\r\n");
+    WriteFile("src", copy);
     WriteFile("dst", "old");
     FaultFileSystem fs(c.faults);
-    EXPECT_EQ(Show(Tcopy(fs, c.from, c.to)), c.outcome) << c.from << " " << c.to;
-    EXPECT_EQ(ReadFile("src"), "1\r\n");
+    EXPECT_EQ(Show(Tcopy(fs, c.from, c.to, "old")), c.outcome) << c.from << " " << c.to;
+    EXPECT_EQ(ReadFile("src"), copy) << c.outcome;
     EXPECT_EQ(ReadFile("dst"), c.dst_after) << c.outcome;
+    EXPECT_EQ(Marked("src"), c.marked) << c.outcome;
+    SetReadOnly("src", false);  // Windows keeps a read-only file from going
   }
 }
 
@@ -78,8 +103,29 @@ TEST(FileCopyTest, TargetThatIsTheSourceIsRefusedUntouched) {
   WriteFile("src", bytes);
   ASSERT_TRUE(MakeHardLink("src", "hard"));
   for (const char* to : {"src", "hard"}) {
-    EXPECT_EQ(Show(Tcopy(*fs, "src", to)), std::string("-1 open ") + to);
+    EXPECT_EQ(Show(Tcopy(*fs, "src", to, bytes)), std::string("-1 open ") + to);
     EXPECT_EQ(ReadFile("src"), bytes) << to;
+    EXPECT_FALSE(Marked("src")) << to;
+  }
+}
+
+// A write reaches the file whole or not at all: the output read back is the
+// file's bytes, and writing them over a file of any length leaves exactly
+// them.
+TEST(FileCopyTest, WholeFileReadAndWrittenOver) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  std::string big;
+  for (int i = 0; i < 20000; i++) big += "# line " + std::to_string(i) + "\r\n";
+  WriteFile("file", big);
+  std::string read;
+  EXPECT_EQ(Show(ReadWholeFile(*fs, "file", &read)), "0 - -");
+  EXPECT_EQ(read, big) << "longer than one read";
+  for (const std::string& bytes : {std::string("short"), std::string(), big + "more"}) {
+    Written written = Written::kNothing;
+    EXPECT_EQ(Show(WriteOver(*fs, "file", bytes, &written)), "0 - -");
+    EXPECT_EQ(written, Written::kWhole);
+    EXPECT_EQ(ReadFile("file"), bytes);
   }
 }
 

@@ -1,11 +1,44 @@
 // Streams over the handles a file system opens.
 #include "driver/file_system.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
-bool OpenFile(FileSystem& fs, const char* name, TextReader& in) {
+namespace {
+
+// A reading handle that keeps a copy of what it reads, until the first
+// rewind.
+class KeepingHandle : public FileHandle {
+ public:
+  KeepingHandle(std::unique_ptr<FileHandle> real, std::string* kept)
+      : real_(std::move(real)), kept_(kept) {}
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    bool read = real_->Read(buf, capacity, got);
+    if (read && kept_ != nullptr) kept_->append(buf, *got);
+    return read;
+  }
+  bool Rewind() override {
+    kept_ = nullptr;
+    return real_->Rewind();
+  }
+  bool Write(const char* bytes, size_t n) override { return real_->Write(bytes, n); }
+  bool Flush() override { return real_->Flush(); }
+  bool Cut() override { return real_->Cut(); }
+  bool Sync() override { return real_->Sync(); }
+  bool Close() override { return real_->Close(); }
+
+ private:
+  std::unique_ptr<FileHandle> real_;
+  std::string* kept_;  // null once the first pass is over
+};
+
+}  // namespace
+
+bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept) {
   std::unique_ptr<FileHandle> file = fs.OpenToRead(name);
   bool opened = file != nullptr;
+  if (opened && kept != nullptr) file = std::make_unique<KeepingHandle>(std::move(file), kept);
   in = FileReader(std::move(file));
   return opened;
 }

@@ -31,18 +31,19 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Opens name for reading, in binary mode. Null for a name that does not
-  // open or that is a folder.
+  // Opens name for reading, in binary mode, links followed, without ever
+  // waiting on what stands there. Null for a name that does not open and
+  // for anything but a plain file: a folder, a pipe, a socket, a device.
   virtual std::unique_ptr<FileHandle> OpenToRead(const char* name) = 0;
   // Makes a new plain file under name and opens it for writing, never
   // through a link and never over anything that stands there: null where
-  // anything does, or the file cannot be made.
+  // anything does, or the file cannot be made. The new file never carries
+  // the output mark (below), whatever the process's file mode mask.
   virtual std::unique_ptr<FileHandle> CreateFresh(const char* name) = 0;
   // Opens the existing name for writing over its content from the start,
   // without emptying it first, after making sure the disk has room for
   // `size` bytes there. What is written replaces the content, and the file
-  // ends where the writing ended once it is taken to the disk (Sync). Null,
-  // with the file
+  // ends where the writing ended once it is cut (Cut). Null, with the file
   // unchanged, where it does not open (*no_room false) or the disk lacks the
   // room (*no_room true).
   virtual std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
@@ -62,10 +63,26 @@ class FileSystem {
   // ignore case, "jwc_temp.txt" opens "JWC_TEMP.TXT" too, but only one of
   // them is its stored name.
   virtual bool HasEntrySpelled(const char* name) = 0;
-  // Whether what stands under name is certainly a leftover of this command's
-  // own: a plain file of its own (no link, no second name), the user's, in
-  // this folder, and not the file `exchange` under another name.
-  virtual bool IsOwnLeftover(const char* name, const char* exchange) = 0;
+  // The output mark: a plain file that carries it holds a whole output
+  // waiting to be put in place of the exchange file. It is what the system
+  // keeps across a power cut and what no file the command makes otherwise
+  // has: mode exactly 0444 (POSIX), the read-only attribute (Windows). A
+  // user clears it with chmod or attrib -r.
+  //
+  // Whether the plain file name (not a link) carries the mark.
+  virtual bool HasOutputMark(const char* name) = 0;
+  // Sets or clears the mark of the plain file name (never through a link),
+  // through a handle of that file, and takes the change to the disk.
+  // Clearing leaves the file readable and writable by its owner only. False
+  // where it cannot, or the system did not take the change.
+  virtual bool SetOutputMark(const char* name, bool marked) = 0;
+  // Removes what stands under name if it is certainly a leftover of this
+  // command's own: a plain file of its own (no link, no second name), the
+  // user's, in this folder, without the output mark, and not the file
+  // `exchange` under another name. What is removed is the file that was
+  // checked, not whatever stands under the name by then. Whether it removed
+  // it.
+  virtual bool RemoveOwnLeftover(const char* name, const char* exchange) = 0;
   // The size of the file name in bytes, or false where it cannot be told.
   virtual bool SizeOf(const char* name, unsigned long long* size) = 0;
 
@@ -93,9 +110,16 @@ class FileSystem {
 // guard of its own, as a process does.
 std::unique_ptr<FileSystem> SystemFileSystem();
 
+// Makes a write past the process's file size limit fail as a full disk
+// does, rather than end the process (POSIX: SIGXFSZ is ignored). For main,
+// once, before any file is written.
+void MakeOversizeWritesFail();
+
 // Opens name with fs as an exchange file to read into in, whatever in held
-// before; false, with in reading nothing, where it does not open.
-bool OpenFile(FileSystem& fs, const char* name, TextReader& in);
+// before; false, with in reading nothing, where it does not open. With kept,
+// every byte in reads from the file is also appended to *kept, up to the
+// first Rewind: *kept then holds the file as the first pass read it.
+bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept = nullptr);
 // Makes name with fs as a new exchange file to write into out (CreateFresh);
 // false, with out writing nowhere, where it cannot.
 bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out);

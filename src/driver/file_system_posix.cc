@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +14,35 @@
 #include "driver/stdio_files.h"
 
 namespace {
+
+// The output mark, and the mode a cleared mark leaves.
+constexpr mode_t kMarkedMode = 0444;
+constexpr mode_t kUnmarkedMode = 0600;
+
+bool IsMarked(const struct stat& st) {
+  return S_ISREG(st.st_mode) && (st.st_mode & 07777) == kMarkedMode;
+}
+
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Opens what stands under name itself, never through a link and never
+// waiting on a pipe, only to look at it and change its mode.
+int OpenToLookAt(const char* name) {
+  return open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
 
 bool SyncFile(FILE* f) { return fsync(fileno(f)) == 0; }
 
@@ -60,7 +90,18 @@ class PosixFileSystem : public FileSystem {
   ~PosixFileSystem() override { ReleaseFolderGuard(); }
 
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
-    return OpenStdioToRead(name);
+    // Without O_NONBLOCK the open of a pipe waits for a writer, for ever.
+    // What is not a plain file is refused before anything is read.
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    int flags = fcntl(fd, F_GETFL);
+    FILE* f =
+        flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, "rb");
+    if (f == nullptr) {
+      close(fd);
+      return nullptr;
+    }
+    return PlainFileReader(f);
   }
 
   std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
@@ -68,6 +109,10 @@ class PosixFileSystem : public FileSystem {
     // leads nowhere included, makes the open fail.
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
+    // A file mode mask such as 0222 would make the file look marked: its
+    // owner may write it then.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && IsMarked(st)) fchmod(fd, st.st_mode | S_IWUSR);
     FILE* f = fdopen(fd, "wb");
     if (f == nullptr) {
       close(fd);
@@ -124,12 +169,40 @@ class PosixFileSystem : public FileSystem {
     return lstat(name, &st) == 0;
   }
 
-  bool IsOwnLeftover(const char* name, const char* exchange) override {
+  bool HasOutputMark(const char* name) override {
     struct stat st;
+    return lstat(name, &st) == 0 && IsMarked(st);
+  }
+
+  bool SetOutputMark(const char* name, bool marked) override {
+    Descriptor file(OpenToLookAt(name));
+    mode_t mode = marked ? kMarkedMode : kUnmarkedMode;
+    struct stat st;
+    // Some mounts take a chmod without keeping it: the mode is read back.
+    return file.get() >= 0 && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+           fchmod(file.get(), mode) == 0 && fstat(file.get(), &st) == 0 &&
+           (st.st_mode & 07777) == mode && fsync(file.get()) == 0;
+  }
+
+  bool RemoveOwnLeftover(const char* name, const char* exchange) override {
+    struct stat st, now, other;
+    // Where nothing stands, there is nothing to open.
+    if (lstat(name, &now) != 0) return false;
+    Descriptor file(OpenToLookAt(name));
     // A second link would be another's file under our name; a file of
     // another user is theirs, even in a folder all may write.
-    return lstat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-           st.st_uid == geteuid() && !SameFile(name, exchange, Links::kFollow);
+    if (file.get() < 0 || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        st.st_uid != geteuid() || IsMarked(st)) {
+      return false;
+    }
+    if (stat(exchange, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino) {
+      return false;
+    }
+    // The file that was checked is the one removed: something swapped in
+    // since has another identity. Only the moment between this look and
+    // the unlink is left open.
+    if (lstat(name, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return false;
+    return unlink(name) == 0;
   }
 
   bool SizeOf(const char* name, unsigned long long* size) override {
@@ -153,11 +226,15 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool ReplaceInOneStep(const char* from, const char* to) override {
-    struct stat st;
+    struct stat st, own;
     // The output takes over the exchange file's permissions, as the copy in
-    // place keeps them.
+    // place keeps them; a rename refused gives the work file its own back.
+    bool had_own = stat(from, &own) == 0;
     if (stat(to, &st) == 0) chmod(from, st.st_mode & 07777);
-    if (rename(from, to) != 0) return false;
+    if (rename(from, to) != 0) {
+      if (had_own) chmod(from, own.st_mode & 07777);
+      return false;
+    }
     // The rename is done: the folder's sync only makes it durable. A file
     // system that cannot sync a folder does not undo it, so its answer is
     // not a failure.
@@ -198,3 +275,9 @@ class PosixFileSystem : public FileSystem {
 }  // namespace
 
 std::unique_ptr<FileSystem> SystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+void MakeOversizeWritesFail() {
+  // Ignored, SIGXFSZ gives way to EFBIG from the write that crosses the
+  // limit.
+  signal(SIGXFSZ, SIG_IGN);
+}

@@ -48,11 +48,94 @@ TEST(PosixFileSystemTest, CopierFailuresOfTheSystem) {
   WriteFile("src", "1\r\n");
   WriteFile("dst", "old");
   ASSERT_EQ(symlink("src", "soft"), 0);
-  EXPECT_EQ(Show(Tcopy(*fs, "src", "/dev/full")), "-1 write /dev/full");
-  EXPECT_EQ(Show(Tcopy(*fs, "/proc/self/mem", "dst")), "-1 read /proc/self/mem");
-  EXPECT_EQ(Show(Tcopy(*fs, "src", "soft")), "-1 open soft")
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "/dev/full", "")), "-1 write /dev/full");
+  EXPECT_EQ(Show(Tcopy(*fs, "/proc/self/mem", "dst", "old")), "-1 read /proc/self/mem");
+  EXPECT_EQ(ReadFile("dst"), "old") << "nothing is written before the copy is read whole";
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "soft", "1\r\n")), "-1 open soft")
       << "a link to the source is the source";
   EXPECT_EQ(ReadFile("src"), "1\r\n");
+}
+
+// Nothing but a plain file opens for reading, and nothing waits to open: a
+// pipe with no writer would hold the run for ever.
+TEST(PosixFileSystemTest, OnlyPlainFilesOpenToRead) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  ASSERT_EQ(symlink("fifo", "link to fifo"), 0);
+  ASSERT_EQ(symlink("/dev/zero", "link to zero"), 0);
+  WriteFile("file", "x");
+  ASSERT_EQ(symlink("file", "link to file"), 0);
+  for (const char* name : {"fifo", "link to fifo", "link to zero", "/dev/null"}) {
+    EXPECT_EQ(fs->OpenToRead(name), nullptr) << name;
+  }
+  for (const char* name : {"file", "link to file"}) {
+    std::unique_ptr<FileHandle> file = fs->OpenToRead(name);
+    ASSERT_NE(file, nullptr) << name;
+    char buf[4];
+    size_t got = 0;
+    EXPECT_TRUE(file->Read(buf, sizeof buf, &got)) << name << ": reads block again";
+    EXPECT_EQ(got, 1u) << name;
+  }
+}
+
+mode_t ModeOf(const char* name) {
+  struct stat st;
+  return lstat(name, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The mark is mode 0444 exactly; a cleared mark leaves the file its
+// owner's. A file mode mask that would make a new file look marked does
+// not.
+TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("work", "output");
+  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  EXPECT_EQ(ModeOf("work"), 0444u);
+  ASSERT_TRUE(fs->SetOutputMark("work", false));
+  EXPECT_EQ(ModeOf("work"), 0600u);
+  ASSERT_EQ(chmod("work", 0400), 0);
+  EXPECT_FALSE(fs->HasOutputMark("work")) << "only 0444 is the mark";
+  ASSERT_EQ(symlink("work", "link"), 0);
+  ASSERT_EQ(chmod("work", 0444), 0);
+  EXPECT_FALSE(fs->HasOutputMark("link")) << "a link carries no mark";
+  EXPECT_FALSE(fs->SetOutputMark("link", false)) << "nor is one cleared through it";
+  EXPECT_EQ(ModeOf("work"), 0444u);
+  mode_t old_mask = umask(0222);
+  std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
+  umask(old_mask);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Close());
+  EXPECT_FALSE(fs->HasOutputMark("new"));
+  EXPECT_EQ(ModeOf("new"), 0644u);
+}
+
+// A write past the file size limit in the copy in place fails like a full
+// disk, and the drawing goes back.
+TEST(PosixFileSystemTest, CopyInPlacePastTheSizeLimitPutsTheDrawingBack) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  const std::string output = LongOutput();
+  WriteFile("drawing", kReplaceInput);
+  ASSERT_EQ(symlink("drawing", "exchange"), 0);
+  TextWriter written;
+  ASSERT_TRUE(OpenNewFile(*fs, "work", written));
+  WriteText(written, output.data(), output.size());
+  ASSERT_TRUE(Flush(written));
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;  // the drawing fits; the output does not
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Outcome outcome = ReplaceExchangeFile(*fs, written, "work", "exchange", kReplaceInput);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(Show(outcome), "-1 write exchange");
+  EXPECT_EQ(ReadFile("drawing"), kReplaceInput);
+  EXPECT_EQ(ReadFile("work"), WithCrLf(output)) << "the output is kept";
+  EXPECT_FALSE(Marked("work")) << "the drawing is back, so nothing waits";
 }
 
 TEST(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,9 @@ TEST(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
     EXPECT_EQ(ReadFile("exchange"), c.before) << c.name << ": nothing changes before a write";
     EXPECT_TRUE(over->Write(c.written.data(), c.written.size())) << c.name;
     EXPECT_TRUE(over->Sync()) << c.name;
+    EXPECT_EQ(ReadFile("exchange").size(), std::max(c.before.size(), c.written.size()))
+        << c.name << ": the end stays until the file is cut";
+    EXPECT_TRUE(over->Cut()) << c.name;
     EXPECT_TRUE(over->Close()) << c.name;
     EXPECT_EQ(ReadFile("exchange"), c.written) << c.name;
   }
@@ -129,20 +133,53 @@ TEST(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
   EXPECT_EQ(ReadFile("exchange"), "the drawing");
 }
 
-TEST(FileSystemTest, OnlyItsOwnLeftoverIsItsOwn) {
+TEST(FileSystemTest, OnlyItsOwnLeftoverIsRemoved) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("exchange", "drawing");
   WriteFile("leftover", "old output");
   WriteFile("linked", "x");
+  WriteFile("marked", "an output waiting");
+  ASSERT_TRUE(fs->SetOutputMark("marked", true));
   ASSERT_TRUE(MakeHardLink("linked", "second"));
   ASSERT_TRUE(MakeHardLink("exchange", "other name"));
   ASSERT_TRUE(MakeFolder("folder"));
-  EXPECT_TRUE(fs->IsOwnLeftover("leftover", "exchange"));
-  EXPECT_FALSE(fs->IsOwnLeftover("second", "exchange")) << "a file with a second name";
-  EXPECT_FALSE(fs->IsOwnLeftover("other name", "exchange")) << "the exchange file itself";
-  EXPECT_FALSE(fs->IsOwnLeftover("folder", "exchange"));
-  EXPECT_FALSE(fs->IsOwnLeftover("missing", "exchange"));
+  EXPECT_TRUE(fs->RemoveOwnLeftover("leftover", "exchange"));
+  EXPECT_EQ(ReadFile("leftover"), "-");
+  EXPECT_FALSE(fs->RemoveOwnLeftover("second", "exchange")) << "a file with a second name";
+  EXPECT_FALSE(fs->RemoveOwnLeftover("other name", "exchange")) << "the exchange file itself";
+  EXPECT_FALSE(fs->RemoveOwnLeftover("marked", "exchange")) << "an output waiting";
+  EXPECT_FALSE(fs->RemoveOwnLeftover("folder", "exchange"));
+  EXPECT_FALSE(fs->RemoveOwnLeftover("missing", "exchange"));
+  for (const char* kept : {"exchange", "second", "other name", "marked"}) {
+    EXPECT_NE(ReadFile(kept), "-") << kept;
+  }
+  EXPECT_TRUE(fs->SetOutputMark("marked", false));
+}
+
+// The mark is what the system keeps of the file, set and cleared through
+// the file itself; nothing else carries it.
+TEST(FileSystemTest, OutputMarkIsSetAndCleared) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("work", "the output");
+  ASSERT_TRUE(MakeFolder("folder"));
+  EXPECT_FALSE(fs->HasOutputMark("work")) << "a file as the command writes it";
+  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  EXPECT_TRUE(fs->HasOutputMark("work"));
+  EXPECT_EQ(ReadFile("work"), "the output");
+  ASSERT_TRUE(fs->SetOutputMark("work", false));
+  EXPECT_FALSE(fs->HasOutputMark("work"));
+  EXPECT_TRUE(fs->MayWrite("work"));
+  EXPECT_TRUE(fs->Remove("work"));
+  EXPECT_FALSE(fs->SetOutputMark("work", true)) << "nothing to mark";
+  EXPECT_FALSE(fs->SetOutputMark("folder", true));
+  EXPECT_FALSE(fs->HasOutputMark("folder"));
+  EXPECT_FALSE(fs->HasOutputMark("missing"));
+  std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Close());
+  EXPECT_FALSE(fs->HasOutputMark("new"));
 }
 
 TEST(FileSystemTest, SameFileThroughAHardLink) {

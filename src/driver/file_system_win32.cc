@@ -20,7 +20,56 @@
 
 namespace {
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A HANDLE that closes itself.
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
 HANDLE OsHandle(FILE* f) { return (HANDLE)_get_osfhandle(_fileno(f)); }
+
+// Opens what stands under name itself, never through a link, with access
+// to its attributes (and whatever more `access` asks), sharing everything.
+HANDLE OpenItself(const char* name, DWORD access) {
+  return CreateFileA(name, access | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Whether the open h is a plain file on a disk: no folder, link or device.
+bool IsPlainFileHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
+  return GetFileInformationByHandle(h, info) &&
+         (info->dwFileAttributes &
+          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0 &&
+         GetFileType(h) == FILE_TYPE_DISK;
+}
+
+// Sets or clears the read-only attribute of the open h, and reads it back.
+bool SetReadOnlyAttribute(HANDLE h, bool read_only) {
+  FILE_BASIC_INFO info;
+  if (!GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info)) return false;
+  DWORD attributes = read_only ? info.FileAttributes | FILE_ATTRIBUTE_READONLY
+                               : info.FileAttributes & ~(DWORD)FILE_ATTRIBUTE_READONLY;
+  // Zero times and attributes leave them as they are: only the attribute
+  // changes.
+  info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
+  info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
+  info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) &&
+         GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info) &&
+         ((info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0) == read_only;
+}
 
 bool SyncFile(FILE* f) {
   HANDLE h = OsHandle(f);
@@ -126,12 +175,22 @@ bool GuardName(std::wstring& name) {
   return true;
 }
 
+// Whether a refused rename onto name is a holder's doing (a sharing
+// violation, or access denied to a file that is not read-only), which may
+// end in a moment, rather than a refusal that stays.
+bool HeldByAnother(const char* name, DWORD error) {
+  if (error == ERROR_SHARING_VIOLATION) return true;
+  DWORD attributes = GetFileAttributesA(name);
+  return error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
 class Win32FileSystem : public FileSystem {
  public:
   ~Win32FileSystem() override { ReleaseFolderGuard(); }
 
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
-    return OpenStdioToRead(name);
+    return PlainFileReader(fopen(name, "rb"));
   }
 
   std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
@@ -225,20 +284,54 @@ class Win32FileSystem : public FileSystem {
     return spelled;
   }
 
-  bool IsOwnLeftover(const char* name, const char* exchange) override {
-    HANDLE h = OpenForIdentity(name, Links::kAsThemselves);
-    if (h == INVALID_HANDLE_VALUE) return false;
+  bool HasOutputMark(const char* name) override {
+    DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  }
+
+  bool SetOutputMark(const char* name, bool marked) override {
+    // Marked through a handle that may also write, so that the change is
+    // flushed through it; a read-only file opens for its attributes only,
+    // and is flushed through a second handle once it may be written again.
     BY_HANDLE_FILE_INFORMATION info;
+    Handle file(OpenItself(name, FILE_WRITE_ATTRIBUTES | (marked ? GENERIC_WRITE : 0)));
+    if (!file.valid() || !IsPlainFileHandle(file.get(), &info) ||
+        !SetReadOnlyAttribute(file.get(), marked)) {
+      return false;
+    }
+    if (marked) return FlushFileBuffers(file.get()) != 0;
+    Handle written(OpenItself(name, GENERIC_WRITE));
+    return written.valid() && FlushFileBuffers(written.get()) != 0;
+  }
+
+  bool RemoveOwnLeftover(const char* name, const char* exchange) override {
+    // Checked and removed through one handle: the file removed is the file
+    // that was checked, whatever stands under the name meanwhile.
+    Handle file(OpenItself(name, DELETE | FILE_WRITE_ATTRIBUTES));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.valid() || !IsPlainFileHandle(file.get(), &info) || info.nNumberOfLinks != 1 ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return false;
+    }
     // A link of Wine's host looks like a plain file: its final path, which
     // leads out of the folder, tells it.
-    bool own = GetFileInformationByHandle(h, &info) &&
-               (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-                                         FILE_ATTRIBUTE_DEVICE)) == 0 &&
-               info.nNumberOfLinks == 1 && GetFileType(h) == FILE_TYPE_DISK;
     std::wstring folder = FolderFinalPath();
-    own = own && !folder.empty() && SamePath(FinalPath(h), folder + L"\\" + Wide(name));
-    CloseHandle(h);
-    return own && !SameFile(name, exchange, Links::kFollow);
+    if (folder.empty() || !SamePath(FinalPath(file.get()), folder + L"\\" + Wide(name))) {
+      return false;
+    }
+    Handle other(OpenForIdentity(exchange, Links::kFollow));
+    BY_HANDLE_FILE_INFORMATION other_info;
+    if (other.valid() && GetFileInformationByHandle(other.get(), &other_info) &&
+        other_info.dwVolumeSerialNumber == info.dwVolumeSerialNumber &&
+        other_info.nFileIndexHigh == info.nFileIndexHigh &&
+        other_info.nFileIndexLow == info.nFileIndexLow) {
+      return false;
+    }
+    // The file goes when its last handle closes, this one.
+    FILE_DISPOSITION_INFO gone = {TRUE};
+    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone) != 0;
   }
 
   bool SizeOf(const char* name, unsigned long long* size) override {
@@ -255,8 +348,18 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool ReplaceInOneStep(const char* from, const char* to) override {
-    // Write-through: the call returns once the new name is on the disk.
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // A scanner or an indexer that opens a new file holds it for a moment:
+    // the rename is tried again, with growing pauses, for about a second
+    // while another program holds the file, before the caller falls back to
+    // the copy in place. Write-through: the call returns once the new name
+    // is on the disk.
+    static const DWORD kPauses[] = {0, 50, 100, 150, 250, 450};
+    for (DWORD pause : kPauses) {
+      Sleep(pause);
+      if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+      if (!HeldByAnother(to, GetLastError())) return false;
+    }
+    return false;
   }
 
   bool Remove(const char* name) override { return DeleteFileA(name) != 0; }
@@ -291,3 +394,6 @@ class Win32FileSystem : public FileSystem {
 }  // namespace
 
 std::unique_ptr<FileSystem> SystemFileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+// Windows has no signal for a write past a size limit: the write fails.
+void MakeOversizeWritesFail() {}

@@ -9,6 +9,7 @@
 #include "exchange/text_stream.h"
 
 int main(int argc, char** argv) {
+  MakeOversizeWritesFail();
   TextWriter out = ConsoleWriter(stdout);
   TextWriter err = ConsoleWriter(stderr);
   std::unique_ptr<FileSystem> fs = SystemFileSystem();

@@ -2,6 +2,7 @@
 #include "driver/run.h"
 
 #include <cstdio>
+#include <string>
 
 #include "annotate/run_output.h"
 #include "annotate/scanner.h"
@@ -29,29 +30,34 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   // folder is refused as the work file it cannot have.
   RunGuard guard(fs);
   if (!guard.Take()) return Failure(-1, "open", kWorkFile);
+  // An output that an earlier run could not get in place is never thrown
+  // away, nor its half-written exchange file read as a drawing.
+  if (!SettleWaitingOutput(fs, kWorkFile, kExchangeFile)) return Failure(-1, "open", kWorkFile);
   NormaliseExchangeName(fs);
 
   // The count stops one line past the limit: enough to tell an over-long
-  // file. It only reads; the scan is the first to write the work file.
-  TextReader counted;
-  if (!OpenFile(fs, kExchangeFile, counted)) return Failure(-1, "open", kExchangeFile);
+  // file. It only reads; the scan is the first to write the work file. The
+  // scan reads the same open file again from its start, so what it reads is
+  // what was counted, whatever is renamed meanwhile; the bytes of the count
+  // are kept, to be put back should the copy in place fail.
+  std::string input;
+  TextReader fp;
+  if (!OpenFile(fs, kExchangeFile, fp, &input)) return Failure(-1, "open", kExchangeFile);
   // The work file is the run's own, made fresh and written through one
   // handle only: whatever else stands under its name (a link, a device, a
   // pipe, another's file, a second name of a file) is never written through
   // and stays as it is; only this command's own leftover is removed.
   TextWriter fpw;
-  if (fs.IsOwnLeftover(kWorkFile, kExchangeFile)) fs.Remove(kWorkFile);
+  fs.RemoveOwnLeftover(kWorkFile, kExchangeFile);
   if (!OpenNewFile(fs, kWorkFile, fpw)) return Failure(-1, "open", kWorkFile);
-  unsigned jd_xmax = CountLines(counted, kLineLimit + 1);
-  if (!Close(counted)) return Failure(-1, "read", kExchangeFile);
+  unsigned jd_xmax = CountLines(fp, kLineLimit + 1);
   if (jd_xmax > kLineLimit) {
     // The notice is the whole work file; the exchange file stays as it was.
     Emit(fpw, kOverLimitNotice, kLineLimit);
     if (!Close(fpw)) return Failure(1, "write", kWorkFile);
     return Failure(1, nullptr, nullptr);
   }
-  TextReader fp;
-  if (!OpenFile(fs, kExchangeFile, fp)) return Failure(1, "open", kExchangeFile);
+  if (!Rewind(fp)) return Failure(-1, "read", kExchangeFile);
 
   Scan scan;
   WriteRunOutput(scan, ScanContext{settings, fpw, console.out}, fp, jd_xmax);
@@ -61,7 +67,9 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   if (!read_ok) return Failure(1, "read", kExchangeFile);
   if (!write_ok) return Failure(1, "write", kWorkFile);
   // A failed copy-back keeps the work file, so the output survives.
-  if (settings.isTest == 0) return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile);
+  if (settings.isTest == 0) {
+    return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile, input);
+  }
   if (!Close(fpw)) return Failure(1, "write", kWorkFile);
   return Outcome{};
 }

@@ -4,12 +4,14 @@
 // the copy-back did not finish keeps the output in the work file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/exchange_names.h"
 #include "driver/run.h"
+#include "support/exchange_replace_support.h"
 #include "support/fault_file_system.h"
 #include "support/run_in_memory.h"
 #include "support/scratch_folder.h"
@@ -40,6 +42,7 @@ struct FaultCase {
   const char* err;
   std::string exchange_after, work_after;
   std::vector<const char*> args = {};
+  bool marked = false;  // the work file waits, marked, to be put in place
 };
 
 void Expect(const std::string& name, const std::string& got, const std::string& expected,
@@ -64,8 +67,9 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
   const char* no_write_txt = "Cannot write file: JWC_TEMP.TXT \n";
   const char* no_write_wrk = "Cannot write file: JWC_TEMP.$$$ \n";
   const Fault refused_rename = {Op::kReplaceInOneStep, kWrk};
-  // The count reads the input and the end after it: the scan's first read
-  // is the third. The count writes nothing.
+  // The count reads the input and the end after it; the scan reads the same
+  // open file again from its start, so its first read is the third. The
+  // count writes nothing. The copy in place writes the output line by line.
   const FaultCase cases[] = {
       {"nothing fails", {}, 0, "", kOut, kNone},
       // The guard.
@@ -80,14 +84,18 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        kNone},
       {"work file cannot be made", {{Op::kCreateFresh, kWrk}}, -1, no_open_wrk, kIn, kNone},
       {"count: read error", {{Op::kRead, kTxt}}, -1, no_read_txt, kIn, ""},
-      {"count: exchange file's close fails", {{Op::kClose, kTxt}}, -1, no_read_txt, kIn, ""},
+      {"count: the file cannot go back to its start",
+       {{Op::kRewind, kTxt}},
+       -1,
+       no_read_txt,
+       kIn,
+       ""},
       // The scan.
-      {"exchange file does not open again", {{Op::kOpenToRead, kTxt, 2}}, 1, no_open_txt, kIn, ""},
       {"scan: read error", {{Op::kRead, kTxt, 3}}, 1, no_read_txt, kIn, kAny},
       {"scan: write error", {{Op::kWrite, kWrk}}, 1, no_write_wrk, kIn, ""},
       {"scan: half a write", {{Op::kShortWrite, kWrk}}, 1, no_write_wrk, kIn, "# "},
       {"scan: flush fails", {{Op::kFlush, kWrk}}, 1, no_write_wrk, kIn, kAny},
-      {"scan: exchange file's close fails", {{Op::kClose, kTxt, 2}}, 1, no_read_txt, kIn, kAny},
+      {"scan: exchange file's close fails", {{Op::kClose, kTxt}}, 1, no_read_txt, kIn, kAny},
       // The copy-back.
       {"work file not kept on the disk", {{Op::kSync, kWrk}}, -1, no_write_wrk, kIn, kOut},
       {"work file's close fails", {{Op::kClose, kWrk}}, 1, no_write_wrk, kIn, kOut},
@@ -99,16 +107,22 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        no_open_wrk,
        kIn,
        kOut},
+      {"copy in place: read error",
+       {refused_rename, {Op::kRead, kWrk}},
+       -1,
+       no_read_wrk,
+       kIn,
+       kOut},
+      {"copy in place: work file cannot be marked",
+       {refused_rename, {Op::kMark, kWrk}},
+       -1,
+       no_write_wrk,
+       kIn,
+       kOut},
       {"copy in place: exchange file does not open",
        {refused_rename, {Op::kOpenToOverwrite, kTxt}},
        -1,
        no_open_txt,
-       kIn,
-       kOut},
-      {"copy in place: write error",
-       {refused_rename, {Op::kWrite, kTxt}},
-       -1,
-       no_write_txt,
        kIn,
        kOut},
       {"copy in place: no room",
@@ -117,27 +131,62 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        no_write_txt,
        kIn,
        kOut},
+      // A failed write, flush, cut or sync puts the drawing back.
+      {"copy in place: write error",
+       {refused_rename, {Op::kWrite, kTxt}},
+       -1,
+       no_write_txt,
+       kIn,
+       kOut},
+      {"copy in place: the third write fails",
+       {refused_rename, {Op::kWrite, kTxt, 3}},
+       -1,
+       no_write_txt,
+       kIn,
+       kOut},
       {"copy in place: half a write",
        {refused_rename, {Op::kShortWrite, kTxt}},
        -1,
        no_write_txt,
-       kIn,  // "# " written over the input's own "# "
+       kIn,
+       kOut},
+      {"copy in place: flush fails",
+       {refused_rename, {Op::kFlush, kTxt}},
+       -1,
+       no_write_txt,
+       kIn,
+       kOut},
+      {"copy in place: the end cannot be set",
+       {refused_rename, {Op::kCut, kTxt}},
+       -1,
+       no_write_txt,
+       kIn,
        kOut},
       {"copy in place: not kept on the disk",
        {refused_rename, {Op::kSync, kTxt}},
        -1,
        no_write_txt,
-       kOut,
+       kIn,
        kOut},
+      {"copy in place: a write fails, and so does the way back",
+       {refused_rename, {Op::kWrite, kTxt, 3}, {Op::kOpenToOverwrite, kTxt, 2}},
+       -1,
+       no_write_txt,
+       kAny,
+       kOut,
+       {},
+       true},
       {"copy in place: exchange file's close fails",
-       {refused_rename, {Op::kClose, kTxt, 3}},
+       {refused_rename, {Op::kClose, kTxt, 2}},
        -1,
        no_write_txt,
        kOut,
-       kOut},
-      {"copy in place: read error", {refused_rename, {Op::kRead, kWrk}}, -1, no_read_wrk, "", kOut},
+       kOut,
+       {},
+       true},
+      // The first removal is that of a leftover, before the work file is made.
       {"copy in place: work file not removed",
-       {refused_rename, {Op::kRemove, kWrk}},
+       {refused_rename, {Op::kRemove, kWrk, 2}},
        0,
        "",
        kOut,
@@ -167,6 +216,8 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
     EXPECT_EQ(shown.err, c.err) << c.name;
     Expect(c.name, ReadFile(kExchangeFile), c.exchange_after, output);
     Expect(c.name + std::string(": work file"), ReadFile(kWorkFile), c.work_after, output);
+    EXPECT_EQ(Marked(kWorkFile), c.marked) << c.name;
+    SetReadOnly(kWorkFile, false);  // Windows keeps a read-only file from going
   }
 }
 
@@ -192,6 +243,107 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
     EXPECT_EQ(shown.status, 1) << c.name;
     EXPECT_EQ(shown.err, c.err) << c.name;
     EXPECT_EQ(ReadFile(kExchangeFile), over_limit) << c.name;
+  }
+}
+
+// What a run makes of input in a folder of its own, nothing disturbed.
+std::string OutputOf(const std::string& input) {
+  ScratchFolder scratch;
+  WriteFile(kExchangeFile, input);
+  FaultFileSystem fs({});
+  EXPECT_EQ(RunCommand(fs, {}).status, 0);
+  return ReadFile(kExchangeFile);
+}
+
+// The files a run may leave, and whether the work file is marked.
+std::string Folder() {
+  return ReadFile(kExchangeFile) + "|" + ReadFile(kWorkFile) + "|" +
+         (Marked(kWorkFile) ? "marked" : "unmarked");
+}
+
+// The process dies after each write of the copy in place in turn. The
+// drawing or the whole output survives every death, and no later run
+// throws the output away or reads a half-written exchange file as a
+// drawing: it refuses, touching nothing, until the user has put the output
+// in place.
+TEST(RunFaultsTest, DeathDuringTheCopyInPlaceLosesNothing) {
+  const std::string output = WholeOutput();
+  const std::string output_again = OutputOf(output);
+  const size_t writes = (size_t)std::count(output.begin(), output.end(), '\n');
+  ASSERT_GT(writes, 10u) << "the copy in place writes line by line";
+  for (size_t n = 1; n <= writes + 1; n++) {
+    ScratchFolder scratch;
+    WriteFile(kExchangeFile, kInput);
+    {
+      FaultFileSystem dying({{Op::kReplaceInOneStep, kWrk}, {Op::kDieAfterWrite, kTxt, (int)n}});
+      RunCommand(dying, {});
+      EXPECT_EQ(dying.dead(), n <= writes) << n << ": there are as many writes as lines";
+    }
+    if (n > writes) {
+      EXPECT_EQ(Folder(), output + "|-|unmarked") << "no death: the run ended well";
+      continue;
+    }
+    EXPECT_EQ(ReadFile(kWorkFile), output) << n << ": the output is kept whole";
+    EXPECT_TRUE(Marked(kWorkFile)) << n;
+    FaultFileSystem fs({});
+    if (n == writes) {
+      // The copy had got through: the next run finds the output in place
+      // and goes on from it.
+      EXPECT_EQ(RunCommand(fs, {}).status, 0) << n;
+      EXPECT_EQ(Folder(), output_again + "|-|unmarked") << n;
+      continue;
+    }
+    const std::string left = Folder();
+    for (const char* args : {"", "-t1"}) {
+      Shown again = RunCommand(fs, {args});
+      EXPECT_EQ(again.status, -1) << n << " " << args;
+      EXPECT_EQ(again.err, "Cannot open file: JWC_TEMP.$$$ \n") << n << " " << args;
+      EXPECT_EQ(Folder(), left) << n << " " << args << ": nothing is touched";
+    }
+    // What the user does: the output copied over the exchange file, the
+    // mark cleared. The run after goes on from the output.
+    WriteFile(kExchangeFile, ReadFile(kWorkFile));
+    SetReadOnly(kWorkFile, false);
+    EXPECT_EQ(RunCommand(fs, {}).status, 0) << n;
+    EXPECT_EQ(Folder(), output_again + "|-|unmarked") << n;
+  }
+}
+
+// A marked work file found at the start of a run: settled only where the
+// exchange file already holds it.
+TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
+  const std::string output = WholeOutput();
+  const std::string output_again = OutputOf(output);
+  struct Case {
+    const char* name;
+    const char* exchange;  // kOut, kIn, or kNone: no exchange file
+    std::vector<Fault> faults;
+    int status;
+  } cases[] = {
+      {"the exchange file is the output", kOut, {}, 0},
+      {"the exchange file is something else", kIn, {}, -1},
+      {"no exchange file", kNone, {}, -1},
+      {"the output does not read", kOut, {{Op::kRead, kWrk}}, -1},
+      {"the exchange file does not read", kOut, {{Op::kRead, kTxt}}, -1},
+      {"the mark cannot be cleared", kOut, {{Op::kUnmark, kWrk}}, -1},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    if (c.exchange == kOut) WriteFile(kExchangeFile, output);
+    if (c.exchange == kIn) WriteFile(kExchangeFile, kInput);
+    WriteFile(kWorkFile, output);
+    ASSERT_TRUE(SystemFileSystem()->SetOutputMark(kWorkFile, true));
+    const std::string before = Folder();
+    FaultFileSystem fs(c.faults);
+    Shown shown = RunCommand(fs, {});
+    EXPECT_EQ(shown.status, c.status) << c.name;
+    if (c.status == 0) {
+      EXPECT_EQ(Folder(), output_again + "|-|unmarked") << c.name;
+    } else {
+      EXPECT_EQ(shown.err, "Cannot open file: JWC_TEMP.$$$ \n") << c.name;
+      EXPECT_EQ(Folder(), before) << c.name << ": nothing is touched";
+      SetReadOnly(kWorkFile, false);
+    }
   }
 }
 

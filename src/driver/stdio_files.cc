@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-std::unique_ptr<FileHandle> OpenStdioToRead(const char* name) {
-  FILE* f = fopen(name, "rb");
+std::unique_ptr<FileHandle> PlainFileReader(FILE* f) {
   if (f == nullptr) return nullptr;
   struct stat st;
-  // A folder that opens would fail only later, at the first read.
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+  // A folder that opens would fail only at the first read; a pipe or a
+  // device would never end, or end anywhere.
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
     fclose(f);
     return nullptr;
   }

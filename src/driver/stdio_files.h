@@ -6,13 +6,15 @@
 #ifndef ELLFOCI_DRIVER_STDIO_FILES_H_
 #define ELLFOCI_DRIVER_STDIO_FILES_H_
 
+#include <cstdio>
 #include <memory>
 
 #include "exchange/file_handle.h"
 
-// Opens name for reading in binary mode. Null for a name that does not open
-// or that is a folder (which fopen opens on some systems).
-std::unique_ptr<FileHandle> OpenStdioToRead(const char* name);
+// A reading handle over f, opened for reading in binary mode, where it is a
+// plain file. Anything else (a folder, which fopen opens on some systems, a
+// pipe, a socket, a device) is closed: null, as for a null f.
+std::unique_ptr<FileHandle> PlainFileReader(FILE* f);
 
 // Whether something other than a folder stands under name, links followed.
 bool IsFileOrDeviceByStat(const char* name);

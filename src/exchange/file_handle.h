@@ -21,10 +21,17 @@ class FileHandle {
   // Reads up to `capacity` bytes into buf and stores their number in *got:
   // 0 at the end of the file. False, with *got 0, when the read failed.
   virtual bool Read(char* buf, size_t capacity, size_t* got) = 0;
+  // Goes back to the first byte, so that the next Read starts the file
+  // again. False where the file cannot go back (a pipe, the console).
+  virtual bool Rewind() = 0;
   // Writes all n bytes, or returns false.
   virtual bool Write(const char* bytes, size_t n) = 0;
   // Hands what was written so far to the system.
   virtual bool Flush() = 0;
+  // Ends the file where the writing has come to, so that no byte of an
+  // older, longer content stays after it. Where there is no end to set (a
+  // device, memory, the console) it does nothing.
+  virtual bool Cut() = 0;
   // Hands what was written to the system and on to the disk: once this is
   // done, a power cut cannot leave the file empty or cut short. Where there
   // is no disk (memory, the console) it only hands it on.
@@ -37,17 +44,17 @@ class FileHandle {
 // Whether a handle over a C stream closes it.
 enum class Owning { kCloses, kLeavesOpen };
 
-// What a file system adds to a C stream's Sync, after its fflush: `cut`
-// ends the file where the writing has come to, then `sync` takes the bytes
-// from the system to the disk (without either, Sync is a flush). Each
-// answers whether it went through.
+// What a file system adds to a C stream, after its fflush: `cut` ends the
+// file where the writing has come to (Cut), `sync` takes the bytes from the
+// system to the disk (Sync). Without them, Cut does nothing and Sync is a
+// flush. Each answers whether it went through.
 struct StdioHooks {
   bool (*sync)(FILE*) = nullptr;
   bool (*cut)(FILE*) = nullptr;
 };
 
 // A handle over a C stream: reads with fread, writes with fwrite, flushes
-// with fflush. Null when f is null.
+// with fflush, rewinds with fseek. Null when f is null.
 std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, StdioHooks hooks = {});
 
 #endif  // ELLFOCI_EXCHANGE_FILE_HANDLE_H_

@@ -18,8 +18,13 @@ class MemoryInput : public FileHandle {
     *got = n;
     return true;
   }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
   bool Write(const char*, size_t) override { return false; }
   bool Flush() override { return true; }
+  bool Cut() override { return true; }
   bool Sync() override { return true; }
   bool Close() override { return true; }
 
@@ -37,11 +42,13 @@ class MemoryOutput : public FileHandle {
     *got = 0;
     return false;
   }
+  bool Rewind() override { return false; }
   bool Write(const char* bytes, size_t n) override {
     mem_->append(bytes, n);
     return true;
   }
   bool Flush() override { return true; }
+  bool Cut() override { return true; }
   bool Sync() override { return true; }
   bool Close() override { return true; }
 
@@ -60,12 +67,12 @@ class StdioFile : public FileHandle {
     if (*got == 0 && ferror(f_)) return false;
     return true;
   }
+  // fseek also forgets an end of file that was reached.
+  bool Rewind() override { return fseek(f_, 0, SEEK_SET) == 0; }
   bool Write(const char* bytes, size_t n) override { return fwrite(bytes, 1, n, f_) == n; }
   bool Flush() override { return fflush(f_) == 0 && !ferror(f_); }
-  bool Sync() override {
-    return Flush() && (hooks_.cut == nullptr || hooks_.cut(f_)) &&
-           (hooks_.sync == nullptr || hooks_.sync(f_));
-  }
+  bool Cut() override { return Flush() && (hooks_.cut == nullptr || hooks_.cut(f_)); }
+  bool Sync() override { return Flush() && (hooks_.sync == nullptr || hooks_.sync(f_)); }
   bool Close() override {
     bool ok = Flush();
     if (owning_ == Owning::kCloses && fclose(f_) != 0) ok = false;
@@ -97,6 +104,16 @@ TextReader FileReader(std::unique_ptr<FileHandle> file) {
 
 TextReader MemoryReader(const char* data, size_t len) {
   return TextReader(std::make_unique<MemoryInput>(data, len), false);
+}
+
+bool Rewind(TextReader& in) {
+  if (in.error_ || in.source_ == nullptr || !in.source_->Rewind()) {
+    in.error_ = true;
+    in.pos_ = in.len_ = 0;
+    return false;
+  }
+  in.pos_ = in.len_ = 0;
+  return true;
 }
 
 bool Close(TextReader& in) {

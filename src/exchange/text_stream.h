@@ -46,6 +46,7 @@ class TextReader {
   friend TextReader FileReader(std::unique_ptr<FileHandle> file);
   friend TextReader MemoryReader(const char* data, size_t len);
   friend bool Close(TextReader& in);
+  friend bool Rewind(TextReader& in);
   friend size_t ReadChunk(TextReader& in, char* line);
   bool Fill();
 
@@ -86,6 +87,11 @@ TextReader FileReader(std::unique_ptr<FileHandle> file);
 // A reader of data[0, len), which must outlive it; lines end in plain
 // newlines.
 TextReader MemoryReader(const char* data, size_t len);
+// Starts the reader again at the first byte of its file, so that a second
+// pass reads what the first read, through the same open file. False, the
+// reader reading nothing more, where a read had failed or the file cannot go
+// back.
+bool Rewind(TextReader& in);
 // Closes the reader's handle. Returns false if a read had failed. Closing
 // again is harmless and gives the same answer.
 bool Close(TextReader& in);

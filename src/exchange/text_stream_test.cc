@@ -39,8 +39,10 @@ class FailingHandle : public FileHandle {
     data_.erase(0, *got);
     return *got > 0;
   }
+  bool Rewind() override { return false; }
   bool Write(const char*, size_t) override { return false; }
   bool Flush() override { return true; }
+  bool Cut() override { return false; }
   bool Sync() override { return false; }
   bool Close() override { return true; }
 
@@ -298,6 +300,35 @@ TEST(TextStreamTest, FailedWriteOrSyncFailsTheClose) {
     EXPECT_FALSE(SyncToDisk(out));
     EXPECT_FALSE(Close(out)) << "a sync that failed leaves the content unknown";
   }
+}
+
+// The second pass reads what the first read, from the start.
+TEST(TextStreamTest, RewoundReaderReadsTheSameFileAgain) {
+  ScratchFolder scratch;
+  WriteFile("in.txt", "first\r\nsecond");
+  TextReader in;
+  ASSERT_TRUE(OpenFile(in, "in.txt"));
+  char line[kChunkMax + 1];
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "first\n");
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "second");
+  EXPECT_EQ(ReadChunk(in, line), 0u) << "the end of the file";
+  ASSERT_TRUE(Rewind(in));
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "first\n");
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "second");
+  EXPECT_TRUE(Close(in));
+}
+
+TEST(TextStreamTest, ReaderThatCannotGoBackReadsNothingMore) {
+  TextReader in = FileReader(std::make_unique<FailingHandle>("a\r\n"));
+  char line[kChunkMax + 1];
+  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "a\n");
+  EXPECT_FALSE(Rewind(in));
+  EXPECT_EQ(ReadChunk(in, line), 0u);
+  EXPECT_FALSE(Close(in)) << "a failed rewind is a failed read";
+  TextReader mem = MemoryReader("b\n", 2);
+  EXPECT_EQ(std::string(line, ReadChunk(mem, line)), "b\n");
+  ASSERT_TRUE(Rewind(mem));
+  EXPECT_EQ(std::string(line, ReadChunk(mem, line)), "b\n");
 }
 
 TEST(TextStreamTest, StreamsOverNoHandleReadAndWriteNothing) {

@@ -20,20 +20,24 @@ inline std::string LongOutput() {
   return out + "lg14\n";
 }
 
+// Whether name carries the output mark, as the system tells.
+inline bool Marked(const char* name) { return SystemFileSystem()->HasOutputMark(name); }
+
 // An outcome as text, so that a failing check shows all of it.
 inline std::string Show(const Outcome& o) {
   return std::to_string(o.status) + " " + (o.verb ? o.verb : "-") + " " + (o.file ? o.file : "-");
 }
 
 // Writes output (plain newlines) into the work file as a run does, then
-// puts it in the exchange file's place; the outcome as Show gives it.
+// puts it in the exchange file's place, which held input when the run read
+// it; the outcome as Show gives it.
 inline std::string WriteAndReplace(FileSystem& fs, const std::string& output, const char* work,
-                                   const char* exchange) {
+                                   const char* exchange, const std::string& input = kReplaceInput) {
   TextWriter written;
   EXPECT_TRUE(OpenNewFile(fs, work, written)) << work;
   WriteText(written, output.data(), output.size());
   EXPECT_TRUE(Flush(written));
-  return Show(ReplaceExchangeFile(fs, written, work, exchange));
+  return Show(ReplaceExchangeFile(fs, written, work, exchange, input));
 }
 
 #endif  // ELLFOCI_TESTS_SUPPORT_EXCHANGE_REPLACE_SUPPORT_H_

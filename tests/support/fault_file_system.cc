@@ -14,13 +14,17 @@ class FaultHandle : public FileHandle {
 
   bool Read(char* buf, size_t capacity, size_t* got) override {
     *got = 0;
-    if (fs_.Fails(Op::kRead, name_)) return false;
+    if (fs_.dead() || fs_.Fails(Op::kRead, name_)) return false;
     return real_->Read(buf, capacity, got);
+  }
+  bool Rewind() override {
+    if (fs_.dead() || fs_.Fails(Op::kRewind, name_)) return false;
+    return real_->Rewind();
   }
   bool Write(const char* bytes, size_t n) override {
     // A file that refused a write refuses the later ones too, as a full
     // disk does.
-    if (write_failed_ || fs_.Fails(Op::kWrite, name_)) {
+    if (fs_.dead() || write_failed_ || fs_.Fails(Op::kWrite, name_)) {
       write_failed_ = true;
       return false;
     }
@@ -29,18 +33,37 @@ class FaultHandle : public FileHandle {
       write_failed_ = true;
       return false;
     }
-    return real_->Write(bytes, n);
+    bool wrote = real_->Write(bytes, n);
+    if (fs_.Fails(Op::kDieAfterWrite, name_)) {
+      // What was written has reached the system, as a killed process's
+      // writes have; nothing after it does.
+      real_->Flush();
+      fs_.Die();
+    }
+    return wrote;
   }
   // A flush or a sync that the system refuses has still done what it could.
   bool Flush() override {
+    if (fs_.dead()) return false;
     bool flushed = real_->Flush();
     return !fs_.Fails(Op::kFlush, name_) && flushed;
   }
+  bool Cut() override {
+    if (fs_.dead() || fs_.Fails(Op::kCut, name_)) return false;
+    return real_->Cut();
+  }
   bool Sync() override {
+    if (fs_.dead()) return false;
     bool synced = real_->Sync();
     return !fs_.Fails(Op::kSync, name_) && synced;
   }
   bool Close() override {
+    // After a death there is nothing left to hand over: what the system had
+    // stays as it was, and the handle only goes.
+    if (fs_.dead()) {
+      real_->Close();
+      return false;
+    }
     bool closed = real_->Close();
     return !fs_.Fails(Op::kClose, name_) && closed;
   }
@@ -69,12 +92,12 @@ bool FaultFileSystem::Fails(Op op, const std::string& name) {
 }
 
 std::unique_ptr<FileHandle> FaultFileSystem::OpenToRead(const char* name) {
-  if (Fails(Op::kOpenToRead, name)) return nullptr;
+  if (dead_ || Fails(Op::kOpenToRead, name)) return nullptr;
   return Wrap(name, real_->OpenToRead(name));
 }
 
 std::unique_ptr<FileHandle> FaultFileSystem::CreateFresh(const char* name) {
-  if (Fails(Op::kCreateFresh, name)) return nullptr;
+  if (dead_ || Fails(Op::kCreateFresh, name)) return nullptr;
   return Wrap(name, real_->CreateFresh(name));
 }
 
@@ -82,7 +105,7 @@ std::unique_ptr<FileHandle> FaultFileSystem::OpenToOverwrite(const char* name,
                                                              unsigned long long size,
                                                              bool* no_room) {
   *no_room = false;
-  if (Fails(Op::kOpenToOverwrite, name)) return nullptr;
+  if (dead_ || Fails(Op::kOpenToOverwrite, name)) return nullptr;
   if (Fails(Op::kNoRoom, name)) {
     *no_room = true;
     return nullptr;
@@ -103,11 +126,20 @@ bool FaultFileSystem::RenameNoReplace(const char* from, const char* to) {
 }
 
 bool FaultFileSystem::ReplaceInOneStep(const char* from, const char* to) {
-  return !Fails(Op::kReplaceInOneStep, from) && real_->ReplaceInOneStep(from, to);
+  return !dead_ && !Fails(Op::kReplaceInOneStep, from) && real_->ReplaceInOneStep(from, to);
 }
 
 bool FaultFileSystem::Remove(const char* name) {
-  return !Fails(Op::kRemove, name) && real_->Remove(name);
+  return !dead_ && !Fails(Op::kRemove, name) && real_->Remove(name);
+}
+
+bool FaultFileSystem::SetOutputMark(const char* name, bool marked) {
+  if (dead_ || Fails(marked ? Op::kMark : Op::kUnmark, name)) return false;
+  return real_->SetOutputMark(name, marked);
+}
+
+bool FaultFileSystem::RemoveOwnLeftover(const char* name, const char* exchange) {
+  return !dead_ && !Fails(Op::kRemove, name) && real_->RemoveOwnLeftover(name, exchange);
 }
 
 Guard FaultFileSystem::TakeFolderGuard() {

@@ -5,9 +5,10 @@
 // it is told to fail: the Nth operation of a kind on a given name fails the
 // way the system would make it fail (an open that is refused, a read or a
 // write that does not go through, a flush that the disk refuses, a rename
-// or a removal that is refused, a guard that another run holds). Reads,
-// writes, flushes and closes are counted per name over every handle opened
-// under it.
+// or a removal that is refused, a guard that another run holds), or makes
+// the process die there: after that nothing it does reaches the disk.
+// Reads, writes, flushes and closes are counted per name over every handle
+// opened under it.
 #ifndef ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
 #define ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
 
@@ -25,16 +26,21 @@ enum class Op {
   kOpenToOverwrite,
   kNoRoom,      // the disk has no room for what is to be written over the file
   kRead,        // a read error
+  kRewind,      // the file cannot go back to its start
   kWrite,       // a write that fails without writing a byte
   kShortWrite,  // a write that writes half its bytes, then fails
   kFlush,       // the hand-over to the system fails
+  kCut,         // the file's end cannot be set
   kSync,        // the disk refuses to keep what was written
   kClose,
   kMayWrite,          // the file may not be written
+  kMark,              // the output mark is not set, or does not take
+  kUnmark,            // the output mark cannot be cleared
   kRenameNoReplace,   // from is the name
   kReplaceInOneStep,  // from is the name
   kRemove,
   kDieAfterRename,    // the process ends right after this rename: nothing more is done
+  kDieAfterWrite,     // the process ends right after this write went to the system
   kGuardHeld,         // another run holds the guard (any name)
   kGuardUnavailable,  // the system has no guard here (any name)
 };
@@ -53,12 +59,19 @@ class FaultFileSystem : public FileSystem {
 
   // Counts op on name; whether this one is to fail.
   bool Fails(Op op, const std::string& name);
+  // Whether the process has died (kDieAfterWrite, kDieAfterRename): every
+  // operation since has failed and done nothing.
+  bool dead() const { return dead_; }
+  void Die() { dead_ = true; }
 
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override;
   std::unique_ptr<FileHandle> CreateFresh(const char* name) override;
   std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                               bool* no_room) override;
   bool IsFileOrDevice(const char* name) override { return real_->IsFileOrDevice(name); }
+  bool HasOutputMark(const char* name) override { return real_->HasOutputMark(name); }
+  bool SetOutputMark(const char* name, bool marked) override;
+  bool RemoveOwnLeftover(const char* name, const char* exchange) override;
   bool IsPlainFile(const char* name, bool may_be_missing) override {
     return real_->IsPlainFile(name, may_be_missing);
   }
@@ -67,9 +80,6 @@ class FaultFileSystem : public FileSystem {
     return real_->SameFile(a, b, links);
   }
   bool HasEntrySpelled(const char* name) override { return real_->HasEntrySpelled(name); }
-  bool IsOwnLeftover(const char* name, const char* exchange) override {
-    return real_->IsOwnLeftover(name, exchange);
-  }
   bool SizeOf(const char* name, unsigned long long* size) override {
     return real_->SizeOf(name, size);
   }
@@ -87,7 +97,7 @@ class FaultFileSystem : public FileSystem {
   std::unique_ptr<FileSystem> real_;
   std::vector<Fault> faults_;
   std::map<std::pair<Op, std::string>, int> counts_;
-  bool dead_ = false;  // a kDieAfterRename has struck: no rename happens any more
+  bool dead_ = false;  // a kDieAfter... has struck: nothing reaches the disk any more
 };
 
 #endif  // ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
