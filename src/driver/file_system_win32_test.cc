@@ -149,4 +149,43 @@ TEST(Win32FileSystemTest, FileHeldWithEveryShareTakesTheWholeOutput) {
   EXPECT_EQ(ReadFile("work"), "-");
 }
 
+// The mark is the read-only attribute, which Windows keeps across a power
+// cut and which keeps the file from being deleted, by name or through a
+// handle, until it is cleared.
+TEST(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("work", "output");
+  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  DWORD attributes = GetFileAttributesA("work");
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_FALSE(DeleteFileA("work"));
+  EXPECT_FALSE(fs->Remove("work"));
+  EXPECT_FALSE(fs->RemoveOwnLeftover("work", "exchange"));
+  EXPECT_EQ(ReadFile("work"), "output");
+  ASSERT_TRUE(SetFileAttributesA("work", FILE_ATTRIBUTE_NORMAL)) << "what attrib -r does";
+  EXPECT_FALSE(fs->HasOutputMark("work"));
+  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  ASSERT_TRUE(fs->SetOutputMark("work", false));
+  EXPECT_EQ(GetFileAttributesA("work") & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_TRUE(fs->RemoveOwnLeftover("work", "exchange"));
+  EXPECT_EQ(ReadFile("work"), "-");
+}
+
+// A leftover held open by another program that does not let it be deleted
+// stays, and so the work file cannot be made.
+TEST(Win32FileSystemTest, LeftoverHeldWithoutLeaveToDeleteStays) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("work", "old output");
+  HANDLE held = CreateFileA("work", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(fs->RemoveOwnLeftover("work", "exchange"));
+  CloseHandle(held);
+  EXPECT_EQ(ReadFile("work"), "old output");
+  EXPECT_TRUE(fs->RemoveOwnLeftover("work", "exchange"));
+}
+
 }  // namespace
