@@ -55,7 +55,12 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   if (read.status != 0) return read;
   // A `to` that leads to `from` would be written over while it is read.
   if (fs.SameFile(from, to, Links::kFollow)) return Failure(-1, "open", to);
-  if (!fs.SetOutputMark(from, true)) return Failure(-1, "write", from);
+  if (!fs.SetOutputMark(from, true)) {
+    // A mark that was set but did not reach the disk is taken back: nothing
+    // has been written over, so no output waits.
+    fs.SetOutputMark(from, false);
+    return Failure(-1, "write", from);
+  }
   Written written;
   Outcome copied = WriteOver(fs, to, output, &written);
   if (copied.status == 0) {

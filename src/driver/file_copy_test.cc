@@ -58,6 +58,7 @@ TEST(FileCopyTest, FailuresNameTheFileWithMinusOne) {
       {"src", "dst", {{Op::kRead, "src"}}, "-1 read src", "old", false},
       {"src", "dst", {{Op::kClose, "src"}}, "-1 read src", "old", false},
       {"src", "dst", {{Op::kMark, "src"}}, "-1 write src", "old", false},
+      {"src", "dst", {{Op::kMarkNotKept, "src"}}, "-1 write src", "old", false},
       {"src", "dst", {{Op::kOpenToOverwrite, "dst"}}, "-1 open dst", "old", false},
       {"src", "dst", {{Op::kNoRoom, "dst"}}, "-1 write dst", "old", false},
       // Put back: the old content is written again.

@@ -135,7 +135,8 @@ bool FaultFileSystem::Remove(const char* name) {
 
 bool FaultFileSystem::SetOutputMark(const char* name, bool marked) {
   if (dead_ || Fails(marked ? Op::kMark : Op::kUnmark, name)) return false;
-  return real_->SetOutputMark(name, marked);
+  bool set = real_->SetOutputMark(name, marked);
+  return !(marked && Fails(Op::kMarkNotKept, name)) && set;
 }
 
 bool FaultFileSystem::RemoveOwnLeftover(const char* name, const char* exchange) {

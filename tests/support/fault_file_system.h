@@ -35,6 +35,7 @@ enum class Op {
   kClose,
   kMayWrite,          // the file may not be written
   kMark,              // the output mark is not set, or does not take
+  kMarkNotKept,       // the output mark is set, but the sync after it fails
   kUnmark,            // the output mark cannot be cleared
   kRenameNoReplace,   // from is the name
   kReplaceInOneStep,  // from is the name
