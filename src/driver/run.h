@@ -27,12 +27,14 @@ struct Console {
 // on the file it names onto console.err, once, as "Cannot <open|read|write>
 // file: NAME ", and returns the exit status: 0 when done, 1 when a step of
 // the run failed, -1 when the count, the work file's making or the
-// copy-back failed or the folder's run guard cannot be had (another run
-// works in the folder, or the system gives no guard for it). A failure
-// stops the run at once. Before the copy-back no failure touches the
-// exchange file; a copy-back that does not finish keeps the work file, and
-// the exchange file is never left with part of the output where the system
-// can replace it in one step.
+// copy-back failed, the folder's run guard cannot be had (another run works
+// in the folder, or the system gives no guard for it), or the work file
+// holds an earlier run's output still waiting to be put in place
+// (SettleWaitingOutput). A failure stops the run at once. Before the
+// copy-back no failure touches the exchange file; a copy-back that does
+// not finish keeps the work file, and leaves the exchange file with part
+// of the output only where a copy in place was stopped and the drawing
+// could not be put back, with the output kept and marked.
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console);
 
 #endif  // ELLFOCI_DRIVER_RUN_H_
