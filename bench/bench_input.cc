@@ -4,8 +4,9 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/file_system.h"
+#include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 
 const char* DrawingFile() { return ELLFOCI_BENCH_DRAWING; }
 

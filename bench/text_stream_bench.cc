@@ -11,8 +11,9 @@
 
 #include "bench_input.h"
 #include "driver/file_copy.h"
-#include "driver/file_system.h"
+#include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 
 namespace {
 

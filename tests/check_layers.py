@@ -1,29 +1,58 @@
 #!/usr/bin/env python3
-"""Fails when an include in src/ runs up the layers or into the tests.
+"""Fails when an include runs up the layers or into the tests.
 
-The command is four layers, each a folder: numeric (the exact arithmetic)
-at the bottom, exchange (the file format) on it, annotate (what each record
-does) on that, driver (the process) on top. A file may include its own
-layer and the ones below, never one above: numeric includes only numeric,
-exchange only numeric and exchange, annotate those and annotate.
+The command is five layers, each a folder of src/: numeric (the exact
+arithmetic) and files (the handles and the file system) at the bottom, each
+a floor of its own; exchange (the file format) on both; annotate (what each
+record does) on that; driver (the process) on top. A file may include its
+own layer and the ones below, never one above or beside.
 
-Production code includes nothing from tests/. A unit test (src/*/*_test.cc)
-may also include anything under tests/: the shared test support
-("support/...") and the tables the test programs share with it
-("numeric_checks/..."). Such an include names a folder of tests/ first, and
-no folder of tests/ is named like a layer, so an include always says which
-it means. Nor does src/ hold test programs: no file there but the driver's
-main.cc defines main.
+The programs outside src/ use only the floors they need: the preview
+(tools/) reads exchange files and so stops at exchange (its tests, which
+make outputs to draw with the command's own annotation, at annotate); the
+benchmarks (bench/) and the fuzzer (fuzz/) stop at annotate, but for the
+files that run a whole command or a step of one, named in WHOLE_COMMAND.
+Nothing else beside src/ includes the driver.
+
+Production code includes nothing from tests/. A unit test (*_test.cc) may
+also include anything under tests/: the shared test support ("support/...")
+and the tables the test programs share with it ("numeric_checks/..."); so
+may the fuzzer, a test program. Such an include names a folder of tests/
+first, and no folder of tests/ is named like a layer, so an include always
+says which it means. Nor does src/ hold test programs: no file there but
+the driver's main.cc defines main.
 
   check_layers.py SRC_DIR [TESTS_DIR]
 
-TESTS_DIR defaults to the tests folder beside SRC_DIR.
+TESTS_DIR defaults to the tests folder beside SRC_DIR; tools/, bench/ and
+fuzz/ are found beside SRC_DIR.
 """
 import os
 import re
 import sys
 
-LAYERS = ["numeric", "exchange", "annotate", "driver"]
+# Each layer and what it may include.
+BELOW = {
+    "numeric": {"numeric"},
+    "files": {"files"},
+    "exchange": {"numeric", "files", "exchange"},
+    "annotate": {"numeric", "files", "exchange", "annotate"},
+    "driver": {"numeric", "files", "exchange", "annotate", "driver"},
+}
+LAYERS = list(BELOW)
+# The programs beside src/, the layers each may include, and whether its
+# files may include from tests/ as a test program.
+PROGRAMS = {
+    "tools": (BELOW["exchange"], False),
+    "bench": (BELOW["annotate"], False),
+    "fuzz": (BELOW["annotate"], True),
+}
+# Files of those programs that run a whole command, or a step of one, and
+# so may include the driver.
+WHOLE_COMMAND = {
+    "fuzz/ellfoci_fuzzer.cc",  # the in-memory run, with options set by the driver's opt
+    "bench/text_stream_bench.cc",  # one pass of the copy in place, the driver's copier
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 MAIN = re.compile(r'^\s*int\s+main\s*\(', re.M)
 PROCESS_MAIN = ("driver", "main.cc")
@@ -33,38 +62,65 @@ def test_folders(tests):
     return {d for d in os.listdir(tests) if os.path.isdir(os.path.join(tests, d))}
 
 
+def sources(folder):
+    """The C++ files under folder, as paths relative to it."""
+    for top, dirs, files in os.walk(folder):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith((".h", ".cc")):
+                yield os.path.relpath(os.path.join(top, name), folder).replace(os.sep, "/")
+
+
+def check_file(path, shown, allowed, own_top, may_include_tests, tests, from_tests, found):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    for target in INCLUDE.findall(text):
+        top = target.split("/")[0] if "/" in target else None
+        if top is None or top in allowed or top == own_top:
+            continue
+        if may_include_tests and top in from_tests:
+            if not os.path.isfile(os.path.join(tests, target)):
+                found.append('%s includes "%s", which tests/ does not hold' % (shown, target))
+            continue
+        found.append('%s includes "%s"' % (shown, target))
+    return text
+
+
 def violations(src, tests):
     found = []
     from_tests = test_folders(tests)
     for name in sorted(from_tests & set(LAYERS)):
         found.append("tests/%s has a layer's name" % name)
     for layer in LAYERS:
-        allowed = set(LAYERS[: LAYERS.index(layer) + 1])
         folder = os.path.join(src, layer)
-        for name in sorted(os.listdir(folder)):
-            if not name.endswith((".h", ".cc")):
-                continue
-            with open(os.path.join(folder, name), encoding="utf-8") as f:
-                text = f.read()
+        for name in sources(folder):
             is_test = name.endswith("_test.cc")
+            text = check_file(os.path.join(folder, name), "%s/%s" % (layer, name), BELOW[layer],
+                              None, is_test, tests, from_tests, found)
             if MAIN.search(text) and (layer, name) != PROCESS_MAIN:
                 found.append("%s/%s defines main: a program of its own" % (layer, name))
-            for target in INCLUDE.findall(text):
-                top = target.split("/")[0] if "/" in target else None
-                if top in allowed:
-                    continue
-                if is_test and top in from_tests:
-                    if not os.path.isfile(os.path.join(tests, target)):
-                        found.append("%s/%s includes \"%s\", which tests/ does not hold"
-                                     % (layer, name, target))
-                    continue
-                found.append("%s/%s includes \"%s\"" % (layer, name, target))
+    root = os.path.join(src, os.pardir)
+    for program, (allowed, is_test_program) in PROGRAMS.items():
+        folder = os.path.join(root, program)
+        if not os.path.isdir(folder):
+            continue
+        for name in sources(folder):
+            shown = "%s/%s" % (program, name)
+            is_test = name.endswith("_test.cc")
+            may = allowed | BELOW["annotate"] if is_test else allowed
+            if shown in WHOLE_COMMAND:
+                may = may | {"driver"}
+            # A program's own files include each other by their folder
+            # ("preview/...") or by name alone.
+            own = name.split("/")[0] if "/" in name else None
+            check_file(os.path.join(folder, name), shown, may, own,
+                       is_test_program or is_test, tests, from_tests, found)
     return found
 
 
 def main():
     if len(sys.argv) not in (2, 3):
-        print(__doc__.strip().splitlines()[-3].strip())
+        print(__doc__.strip().splitlines()[-4].strip())
         return 2
     src = sys.argv[1]
     tests = sys.argv[2] if len(sys.argv) == 3 else os.path.join(src, os.pardir, "tests")
@@ -79,8 +135,8 @@ def main():
     for v in found:
         print("FAIL:", v)
     if not found:
-        print("ok: every include stays in its layer or goes below it, and only unit tests "
-              "include from tests/")
+        print("ok: every include stays in its layer or goes below it, the programs beside "
+              "src/ use only the floors they need, and only tests include from tests/")
     return 1 if found else 0
 
 

@@ -1,6 +1,8 @@
 // The exchange file's name.
 #include "driver/exchange_names.h"
 
+#include <initializer_list>
+
 // Moves the file under `from` to the exchange file's name through the two
 // transient names, where names ignore case and a rename that changes only
 // the case may not take; a step that fails sends it back to `from`.

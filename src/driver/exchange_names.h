@@ -6,7 +6,7 @@
 #ifndef ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
 #define ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
 
-#include "driver/file_system.h"
+#include "files/file_system.h"
 
 constexpr const char* kExchangeFile = "JWC_TEMP.TXT";
 constexpr const char* kExchangeFileLower = "jwc_temp.txt";

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "driver/file_system.h"
 #include "driver/outcome.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 
 // Puts the finished work file `work`, still open as `written` (the writer
 // that wrote it, everything flushed to the system), in the place of the

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "driver/file_system.h"
 #include "driver/outcome.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 
 // Reads in chunk by chunk (lines of at most 254 characters) and returns how
 // many it read, stopping after max_lines: enough to tell an over-long file

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "driver/file_system.h"
 #include "driver/run.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 
 int main(int argc, char** argv) {
   MakeOversizeWritesFail();

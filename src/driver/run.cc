@@ -13,6 +13,7 @@
 #include "driver/options.h"
 #include "driver/outcome.h"
 #include "driver/run_guard.h"
+#include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
 
 // "he" is a notice line, in Shift_JIS as the host reads it: too many

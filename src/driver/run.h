@@ -11,8 +11,8 @@
 #ifndef ELLFOCI_DRIVER_RUN_H_
 #define ELLFOCI_DRIVER_RUN_H_
 
-#include "driver/file_system.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 
 // Where a run shows what it has to say: its reports (levels 2 and 3) and its
 // failure messages. The process hands in its standard output and error.

@@ -11,7 +11,7 @@
 #ifndef ELLFOCI_DRIVER_RUN_GUARD_H_
 #define ELLFOCI_DRIVER_RUN_GUARD_H_
 
-#include "driver/file_system.h"
+#include "files/file_system.h"
 
 // The current folder's guard, held from a successful Take until it is
 // destroyed.

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/file_handle.h"
+#include "files/file_handle.h"
 
 // The reading limit of a line: a chunk holds at most this many characters,
 // its newline included; a longer line is read as several chunks.

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "driver/exchange_replace.h"
-#include "driver/file_system.h"
+#include "exchange/file_streams.h"
+#include "files/file_system.h"
 
 inline const char kReplaceInput[] = "# the host's drawing\r\nci 0 0 10 0 0 0.5 0\r\n";
 

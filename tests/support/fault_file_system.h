@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/file_system.h"
+#include "files/file_system.h"
 
 enum class Op {
   kOpenToRead,

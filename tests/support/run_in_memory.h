@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/file_system.h"
 #include "driver/run.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 
 // What a run shows on the console and returns.
 struct Shown {

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "driver/file_system.h"
+#include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
+#include "files/file_system.h"
 #include "preview/args.h"
 #include "preview/preview.h"
 #include "preview/records.h"

@@ -1,14 +1,14 @@
 // What a stream reads its bytes from or writes them to.
 //
-// The streams of text_stream.h translate line ends and cut chunks; where the
-// bytes come from or go to is a FileHandle: a file the driver opened, a
+// The exchange layer's streams translate line ends and cut chunks; where the
+// bytes come from or go to is a FileHandle: a file a file system opened, a
 // string in memory, or the console. Tests hand the streams handles that
 // fail on purpose, so every read, write, flush and close reports whether it
 // went through.
 //
-// Layer: exchange, the exchange file's format; includes nothing outside it.
-#ifndef ELLFOCI_EXCHANGE_FILE_HANDLE_H_
-#define ELLFOCI_EXCHANGE_FILE_HANDLE_H_
+// Layer: files, the floor under exchange; includes nothing outside it.
+#ifndef ELLFOCI_FILES_FILE_HANDLE_H_
+#define ELLFOCI_FILES_FILE_HANDLE_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -57,4 +57,4 @@ struct StdioHooks {
 // with fflush, rewinds with fseek. Null when f is null.
 std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, StdioHooks hooks = {});
 
-#endif  // ELLFOCI_EXCHANGE_FILE_HANDLE_H_
+#endif  // ELLFOCI_FILES_FILE_HANDLE_H_

@@ -5,16 +5,13 @@
 // that makes chosen operations fail, so that each failure path of a run is
 // tried on both builds. Names are relative to the current folder.
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
-#ifndef ELLFOCI_DRIVER_FILE_SYSTEM_H_
-#define ELLFOCI_DRIVER_FILE_SYSTEM_H_
+// Layer: files, the floor under exchange; includes nothing outside it.
+#ifndef ELLFOCI_FILES_FILE_SYSTEM_H_
+#define ELLFOCI_FILES_FILE_SYSTEM_H_
 
 #include <memory>
-#include <string>
 
-#include "exchange/file_handle.h"
-#include "exchange/text_stream.h"
+#include "files/file_handle.h"
 
 // Whether a name that is a symbolic link stands for what it leads to (as
 // for opening it) or for the link itself (as for renaming it).
@@ -115,13 +112,4 @@ std::unique_ptr<FileSystem> SystemFileSystem();
 // once, before any file is written.
 void MakeOversizeWritesFail();
 
-// Opens name with fs as an exchange file to read into in, whatever in held
-// before; false, with in reading nothing, where it does not open. With kept,
-// every byte in reads from the file is also appended to *kept, up to the
-// first Rewind: *kept then holds the file as the first pass read it.
-bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept = nullptr);
-// Makes name with fs as a new exchange file to write into out (CreateFresh);
-// false, with out writing nowhere, where it cannot.
-bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out);
-
-#endif  // ELLFOCI_DRIVER_FILE_SYSTEM_H_
+#endif  // ELLFOCI_FILES_FILE_SYSTEM_H_

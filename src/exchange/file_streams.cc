@@ -1,5 +1,5 @@
 // Streams over the handles a file system opens.
-#include "driver/file_system.h"
+#include "exchange/file_streams.h"
 
 #include <memory>
 #include <string>

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "driver/file_system.h"
-#include "driver/stdio_files.h"
+#include "files/file_system.h"
+#include "files/stdio_files.h"
 
 namespace {
 

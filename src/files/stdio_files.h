@@ -1,15 +1,14 @@
 // What the Linux and the Windows file systems do alike, through the C
 // library: they share these rather than each spelling them out.
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
-#ifndef ELLFOCI_DRIVER_STDIO_FILES_H_
-#define ELLFOCI_DRIVER_STDIO_FILES_H_
+// Layer: files, the floor under exchange; includes nothing outside it.
+#ifndef ELLFOCI_FILES_STDIO_FILES_H_
+#define ELLFOCI_FILES_STDIO_FILES_H_
 
 #include <cstdio>
 #include <memory>
 
-#include "exchange/file_handle.h"
+#include "files/file_handle.h"
 
 // A reading handle over f, opened for reading in binary mode, where it is a
 // plain file. Anything else (a folder, which fopen opens on some systems, a
@@ -19,4 +18,4 @@ std::unique_ptr<FileHandle> PlainFileReader(FILE* f);
 // Whether something other than a folder stands under name, links followed.
 bool IsFileOrDeviceByStat(const char* name);
 
-#endif  // ELLFOCI_DRIVER_STDIO_FILES_H_
+#endif  // ELLFOCI_FILES_STDIO_FILES_H_

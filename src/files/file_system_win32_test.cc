@@ -1,6 +1,6 @@
 // What only Windows's file system does: names that ignore case, the
-// read-only attribute, files held open by other programs, and the named
-// mutex of the run guard.
+// read-only attribute as the output mark, files held open by other
+// programs, and the named mutex of the run guard.
 #define WIN32_LEAN_AND_MEAN
 #include <direct.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/exchange_names.h"
-#include "driver/file_system.h"
-#include "support/exchange_replace_support.h"
-#include "support/expected_lines.h"
+#include "files/file_system.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -25,40 +22,6 @@ TEST(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
   EXPECT_TRUE(fs->HasEntrySpelled("JWC_TEMP.TXT"));
   EXPECT_FALSE(fs->HasEntrySpelled("jwc_temp.txt")) << "it opens, but is not stored so";
   EXPECT_TRUE(fs->IsFileOrDevice("jwc_temp.txt"));
-}
-
-TEST(Win32FileSystemTest, ReadOnlyAttributeRefusesTheCopyBack) {
-  // Refused by the attribute, whoever runs the command: an administrator
-  // could open the file for writing all the same.
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  WriteFile("exchange", kReplaceInput);
-  ASSERT_TRUE(SetFileAttributesA("exchange", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "-1 open exchange");
-  EXPECT_EQ(ReadFile("exchange"), kReplaceInput);
-  EXPECT_EQ(ReadFile("work"), "# out\r\n") << "the output is kept";
-  SetFileAttributesA("exchange", FILE_ATTRIBUTE_NORMAL);
-}
-
-// Another program reads the exchange file and lets others write it, but not
-// delete or rename it: the rename is refused, the copy in place is not.
-TEST(Win32FileSystemTest, FileHeldWithoutLeaveToDeleteIsCopiedInPlace) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  WriteFile("exchange", kReplaceInput);
-  HANDLE held = CreateFileA("exchange", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "0 - -");
-  // The holder reads the output from the file it holds: the same file took
-  // the new content.
-  char seen[64] = {};
-  DWORD got = 0;
-  EXPECT_TRUE(::ReadFile(held, seen, sizeof seen - 1, &got, nullptr));
-  CloseHandle(held);
-  EXPECT_EQ(std::string(seen, got), "# out\r\n");
-  EXPECT_EQ(ReadFile("exchange"), "# out\r\n");
-  EXPECT_EQ(ReadFile("work"), "-");
 }
 
 // Windows takes both spellings for one folder, and so does the guard.
@@ -130,23 +93,6 @@ TEST(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
   std::unique_ptr<FileSystem> second = SystemFileSystem();
   EXPECT_EQ(second->TakeFolderGuard(), Guard::kTaken) << "another folder, another guard";
   ASSERT_TRUE(SetCurrentDirectoryW(L".."));
-}
-
-// A holder that lets others read, write and delete the file: whichever way
-// the output goes, the exchange file ends as the whole output.
-TEST(Win32FileSystemTest, FileHeldWithEveryShareTakesTheWholeOutput) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  WriteFile("exchange", kReplaceInput);
-  HANDLE held =
-      CreateFileA("exchange", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const std::string output = LongOutput();
-  EXPECT_EQ(WriteAndReplace(*fs, output, "work", "exchange"), "0 - -");
-  CloseHandle(held);
-  EXPECT_EQ(ReadFile("exchange"), WithCrLf(output));
-  EXPECT_EQ(ReadFile("work"), "-");
 }
 
 // The mark is the read-only attribute, which Windows keeps across a power

@@ -1,5 +1,5 @@
 // Opening and looking through the C library, for both file systems.
-#include "driver/stdio_files.h"
+#include "files/stdio_files.h"
 
 #include <sys/stat.h>
 

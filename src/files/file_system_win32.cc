@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "driver/file_system.h"
-#include "driver/stdio_files.h"
+#include "files/file_system.h"
+#include "files/stdio_files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What every system's file system does alike: the same table of behaviours
 // runs against the Linux one natively and the Windows one under Wine.
-#include "driver/file_system.h"
+#include "files/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -66,17 +66,22 @@ TEST(FileSystemTest, FoldersDoNotOpenAsFiles) {
 TEST(FileSystemTest, WrittenFileReachesTheDisk) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  TextWriter out;
-  ASSERT_TRUE(OpenNewFile(*fs, "out", out));
-  WriteText(out, "a\nb\n", 4);
-  EXPECT_TRUE(SyncToDisk(out));
-  EXPECT_TRUE(Close(out));
+  std::unique_ptr<FileHandle> out = fs->CreateFresh("out");
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->Write("a\r\nb\r\n", 6));
+  EXPECT_TRUE(out->Sync());
+  EXPECT_TRUE(out->Close());
   EXPECT_EQ(ReadFile("out"), "a\r\nb\r\n");
-  TextReader in;
-  ASSERT_TRUE(OpenFile(*fs, "out", in));
-  char line[kChunkMax + 1];
-  EXPECT_EQ(std::string(line, ReadChunk(in, line)), "a\n");
-  EXPECT_TRUE(Close(in));
+  std::unique_ptr<FileHandle> in = fs->OpenToRead("out");
+  ASSERT_NE(in, nullptr);
+  char buf[16];
+  size_t got = 0;
+  EXPECT_TRUE(in->Read(buf, sizeof buf, &got));
+  EXPECT_EQ(std::string(buf, got), "a\r\nb\r\n");
+  EXPECT_TRUE(in->Rewind());
+  EXPECT_TRUE(in->Read(buf, 1, &got));
+  EXPECT_EQ(std::string(buf, got), "a") << "read again from the start";
+  EXPECT_TRUE(in->Close());
 }
 
 TEST(FileSystemTest, FreshFileIsMadeOnlyWhereNothingStands) {

@@ -1,0 +1,21 @@
+// Exchange files opened as line streams through a file system.
+//
+// Layer: exchange, the exchange file's format; builds on files and numeric.
+#ifndef ELLFOCI_EXCHANGE_FILE_STREAMS_H_
+#define ELLFOCI_EXCHANGE_FILE_STREAMS_H_
+
+#include <string>
+
+#include "exchange/text_stream.h"
+#include "files/file_system.h"
+
+// Opens name with fs as an exchange file to read into in, whatever in held
+// before; false, with in reading nothing, where it does not open. With kept,
+// every byte in reads from the file is also appended to *kept, up to the
+// first Rewind: *kept then holds the file as the first pass read it.
+bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept = nullptr);
+// Makes name with fs as a new exchange file to write into out (CreateFresh);
+// false, with out writing nowhere, where it cannot.
+bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out);
+
+#endif  // ELLFOCI_EXCHANGE_FILE_STREAMS_H_

@@ -1,0 +1,85 @@
+// What only Linux's file system does: pipes and devices that do not open,
+// the output mark as a mode, renames onto a second name of one file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "files/file_system.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+// Nothing but a plain file opens for reading, and nothing waits to open: a
+// pipe with no writer would hold the run for ever.
+TEST(PosixFileSystemTest, OnlyPlainFilesOpenToRead) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  ASSERT_EQ(symlink("fifo", "link to fifo"), 0);
+  ASSERT_EQ(symlink("/dev/zero", "link to zero"), 0);
+  WriteFile("file", "x");
+  ASSERT_EQ(symlink("file", "link to file"), 0);
+  for (const char* name : {"fifo", "link to fifo", "link to zero", "/dev/null"}) {
+    EXPECT_EQ(fs->OpenToRead(name), nullptr) << name;
+  }
+  for (const char* name : {"file", "link to file"}) {
+    std::unique_ptr<FileHandle> file = fs->OpenToRead(name);
+    ASSERT_NE(file, nullptr) << name;
+    char buf[4];
+    size_t got = 0;
+    EXPECT_TRUE(file->Read(buf, sizeof buf, &got)) << name << ": reads block again";
+    EXPECT_EQ(got, 1u) << name;
+  }
+}
+
+mode_t ModeOf(const char* name) {
+  struct stat st;
+  return lstat(name, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The mark is mode 0444 exactly; a cleared mark leaves the file its
+// owner's. A file mode mask that would make a new file look marked does
+// not.
+TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("work", "output");
+  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  EXPECT_EQ(ModeOf("work"), 0444u);
+  ASSERT_TRUE(fs->SetOutputMark("work", false));
+  EXPECT_EQ(ModeOf("work"), 0600u);
+  ASSERT_EQ(chmod("work", 0400), 0);
+  EXPECT_FALSE(fs->HasOutputMark("work")) << "only 0444 is the mark";
+  ASSERT_EQ(symlink("work", "link"), 0);
+  ASSERT_EQ(chmod("work", 0444), 0);
+  EXPECT_FALSE(fs->HasOutputMark("link")) << "a link carries no mark";
+  EXPECT_FALSE(fs->SetOutputMark("link", false)) << "nor is one cleared through it";
+  EXPECT_EQ(ModeOf("work"), 0444u);
+  mode_t old_mask = umask(0222);
+  std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
+  umask(old_mask);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Close());
+  EXPECT_FALSE(fs->HasOutputMark("new"));
+  EXPECT_EQ(ModeOf("new"), 0644u);
+}
+
+TEST(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
+  // A hard link stands for a case-insensitive file system's second
+  // spelling of one file: a rename onto it is a rename of the file onto its
+  // own name.
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("a", "a");
+  ASSERT_EQ(link("a", "second"), 0);
+  WriteFile("other", "other");
+  EXPECT_TRUE(fs->RenameNoReplace("a", "second"));
+  EXPECT_EQ(ReadFile("second"), "a");
+  EXPECT_FALSE(fs->RenameNoReplace("second", "other"));
+  EXPECT_EQ(ReadFile("other"), "other");
+}
+
+}  // namespace
