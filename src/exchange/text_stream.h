@@ -15,7 +15,7 @@
 // scope, and it moves but does not copy. Close reports whether every read or
 // write went through, for the callers that must say.
 //
-// Layer: exchange, the exchange file's format; includes nothing outside it.
+// Layer: exchange, the exchange file's format; builds on files.
 #ifndef ELLFOCI_EXCHANGE_TEXT_STREAM_H_
 #define ELLFOCI_EXCHANGE_TEXT_STREAM_H_
 
