@@ -2,6 +2,7 @@
 #include "driver/run.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "annotate/run_output.h"
@@ -12,7 +13,6 @@
 #include "driver/file_copy.h"
 #include "driver/options.h"
 #include "driver/outcome.h"
-#include "driver/run_guard.h"
 #include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
 
@@ -28,9 +28,10 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   const Settings settings = ReadOptions(argc, argv, console.out, console.err);
   if (settings.isTest == 2) Emit(console.out, "#### debug #### \n");
   // Held until the run returns, after the copy-back. A second run in the
-  // folder is refused as the work file it cannot have.
-  RunGuard guard(fs);
-  if (!guard.Take()) return Failure(-1, "open", kWorkFile);
+  // folder is refused as the work file it cannot have, and so is a run
+  // where the system cannot give the guard: none goes ahead unguarded.
+  std::unique_ptr<FolderGuard> guard;
+  if (fs.TakeFolderGuard(&guard) != Guard::kTaken) return Failure(-1, "open", kWorkFile);
   // An output that an earlier run could not get in place is never thrown
   // away, nor its half-written exchange file read as a drawing.
   if (!SettleWaitingOutput(fs, kWorkFile, kExchangeFile)) return Failure(-1, "open", kWorkFile);

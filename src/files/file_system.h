@@ -24,6 +24,12 @@ enum class Guard {
   kUnavailable,    // the system cannot give the guard for this folder; nothing held
 };
 
+// A folder's run guard, held for as long as this object lives.
+class FolderGuard {
+ public:
+  virtual ~FolderGuard() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -96,15 +102,15 @@ class FileSystem {
   // Removes the file name; whether it did.
   virtual bool Remove(const char* name) = 0;
 
-  // Takes the current folder's run guard for this file system. The system
-  // lets go of it when the process ends, however it ends.
-  virtual Guard TakeFolderGuard() = 0;
-  // Lets go of a guard that TakeFolderGuard took.
-  virtual void ReleaseFolderGuard() = 0;
+  // Takes the current folder's run guard into *held, where it stays until
+  // *held goes: then, or when the process ends however it ends, the system
+  // lets go of it. A guard is one run's: a second take, from this file
+  // system or another, while the first is held, is refused as another
+  // run's. Says how the try ended; *held is set only when kTaken.
+  virtual Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) = 0;
 };
 
-// A file system of the system the command was built for. Each holds a run
-// guard of its own, as a process does.
+// A file system of the system the command was built for.
 std::unique_ptr<FileSystem> SystemFileSystem();
 
 // Makes a write past the process's file size limit fail as a full disk

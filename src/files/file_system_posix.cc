@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
@@ -85,10 +86,14 @@ bool RenameByLink(const char* from, const char* to) {
   return true;
 }
 
+// The current folder, open and locked: closing it lets go of the lock.
+struct LockedFolder : FolderGuard {
+  explicit LockedFolder(int fd) : folder(fd) {}
+  Descriptor folder;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
-  ~PosixFileSystem() override { ReleaseFolderGuard(); }
-
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
     // Without O_NONBLOCK the open of a pipe waits for a writer, for ever.
     // What is not a plain file is refused before anything is read.
@@ -248,28 +253,18 @@ class PosixFileSystem : public FileSystem {
 
   bool Remove(const char* name) override { return remove(name) == 0; }
 
-  Guard TakeFolderGuard() override {
+  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
     // The lock belongs to the open folder, not to its name: every path to
     // the folder meets it. A folder that will not open for reading gives no
     // lock, and no run goes ahead without one.
-    int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return Guard::kUnavailable;
-    if (flock(folder, LOCK_EX | LOCK_NB) != 0) {
-      bool held = errno == EWOULDBLOCK;
-      close(folder);
-      return held ? Guard::kHeldElsewhere : Guard::kUnavailable;
+    auto guard = std::make_unique<LockedFolder>(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (guard->folder.get() < 0) return Guard::kUnavailable;
+    if (flock(guard->folder.get(), LOCK_EX | LOCK_NB) != 0) {
+      return errno == EWOULDBLOCK ? Guard::kHeldElsewhere : Guard::kUnavailable;
     }
-    guard_ = folder;
+    *held = std::move(guard);
     return Guard::kTaken;
   }
-
-  void ReleaseFolderGuard() override {
-    if (guard_ >= 0) close(guard_);
-    guard_ = -1;
-  }
-
- private:
-  int guard_ = -1;  // the folder, open and locked, while the guard is held
 };
 
 }  // namespace

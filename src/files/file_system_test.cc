@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -237,16 +238,28 @@ TEST(FileSystemTest, ReplaceInOneStepAndRemove) {
   EXPECT_FALSE(fs->Remove("exchange"));
 }
 
+// One run at a time in a folder: a guard held refuses every other take,
+// and goes with the object that holds it.
 TEST(FileSystemTest, GuardHeldAndReleased) {
   ScratchFolder scratch;
-  std::unique_ptr<FileSystem> first = SystemFileSystem();
-  std::unique_ptr<FileSystem> second = SystemFileSystem();
-  ASSERT_EQ(first->TakeFolderGuard(), Guard::kTaken);
-  EXPECT_EQ(second->TakeFolderGuard(), Guard::kHeldElsewhere);
-  first->ReleaseFolderGuard();
-  EXPECT_EQ(second->TakeFolderGuard(), Guard::kTaken);
-  second.reset();
-  EXPECT_EQ(first->TakeFolderGuard(), Guard::kTaken) << "a file system lets go when it goes";
+  ASSERT_TRUE(MakeFolder("other"));
+  std::unique_ptr<FileSystem> first_process = SystemFileSystem();
+  std::unique_ptr<FileSystem> second_process = SystemFileSystem();
+  std::unique_ptr<FolderGuard> first, second;
+  ASSERT_EQ(first_process->TakeFolderGuard(&first), Guard::kTaken);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(second_process->TakeFolderGuard(&second), Guard::kHeldElsewhere);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(first_process->TakeFolderGuard(&second), Guard::kHeldElsewhere)
+      << "a second run in the same process is another run";
+  std::filesystem::current_path("other");
+  EXPECT_EQ(second_process->TakeFolderGuard(&second), Guard::kTaken)
+      << "another folder has a guard of its own";
+  std::filesystem::current_path("..");
+  first.reset();
+  std::unique_ptr<FolderGuard> later;
+  EXPECT_EQ(second_process->TakeFolderGuard(&later), Guard::kTaken)
+      << "once the first run has let go";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
@@ -185,10 +186,14 @@ bool HeldByAnother(const char* name, DWORD error) {
          (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
+// The folder's mutex: closing its handle lets go of the guard.
+struct FolderMutex : FolderGuard {
+  explicit FolderMutex(HANDLE h) : mutex(h) {}
+  Handle mutex;
+};
+
 class Win32FileSystem : public FileSystem {
  public:
-  ~Win32FileSystem() override { ReleaseFolderGuard(); }
-
   std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
     return PlainFileReader(fopen(name, "rb"));
   }
@@ -364,7 +369,7 @@ class Win32FileSystem : public FileSystem {
 
   bool Remove(const char* name) override { return DeleteFileA(name) != 0; }
 
-  Guard TakeFolderGuard() override {
+  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
     std::wstring name;
     if (!GuardName(name)) return Guard::kUnavailable;
     // The mutex lives while a handle to it is open: the first run makes it,
@@ -374,21 +379,11 @@ class Win32FileSystem : public FileSystem {
     if (mutex == nullptr) {
       return GetLastError() == ERROR_ACCESS_DENIED ? Guard::kHeldElsewhere : Guard::kUnavailable;
     }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-      CloseHandle(mutex);
-      return Guard::kHeldElsewhere;
-    }
-    guard_ = mutex;
+    auto guard = std::make_unique<FolderMutex>(mutex);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return Guard::kHeldElsewhere;
+    *held = std::move(guard);
     return Guard::kTaken;
   }
-
-  void ReleaseFolderGuard() override {
-    if (guard_ != nullptr) CloseHandle(guard_);
-    guard_ = nullptr;
-  }
-
- private:
-  HANDLE guard_ = nullptr;  // the folder's mutex while the guard is held
 };
 
 }  // namespace

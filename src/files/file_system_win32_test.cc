@@ -30,10 +30,12 @@ TEST(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneGuard) {
   ASSERT_TRUE(MakeFolder("sub"));
   ASSERT_EQ(_chdir("sub"), 0);
   std::unique_ptr<FileSystem> first = SystemFileSystem();
-  ASSERT_EQ(first->TakeFolderGuard(), Guard::kTaken);
+  std::unique_ptr<FolderGuard> first_guard;
+  ASSERT_EQ(first->TakeFolderGuard(&first_guard), Guard::kTaken);
   ASSERT_EQ(_chdir("../SUB"), 0);
   std::unique_ptr<FileSystem> second = SystemFileSystem();
-  EXPECT_EQ(second->TakeFolderGuard(), Guard::kHeldElsewhere);
+  std::unique_ptr<FolderGuard> second_guard;
+  EXPECT_EQ(second->TakeFolderGuard(&second_guard), Guard::kHeldElsewhere);
   ASSERT_EQ(_chdir(".."), 0);
 }
 
@@ -46,7 +48,8 @@ TEST(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
   char here[MAX_PATH];
   ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, here), 0u);
   std::unique_ptr<FileSystem> first = SystemFileSystem();
-  ASSERT_EQ(first->TakeFolderGuard(), Guard::kTaken);
+  std::unique_ptr<FolderGuard> first_guard;
+  ASSERT_EQ(first->TakeFolderGuard(&first_guard), Guard::kTaken);
   std::vector<std::string> others;
   char short_path[MAX_PATH];
   DWORD n = GetShortPathNameA(here, short_path, MAX_PATH);
@@ -71,7 +74,8 @@ TEST(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
   for (const std::string& other : others) {
     ASSERT_EQ(_chdir(other.c_str()), 0) << other;
     std::unique_ptr<FileSystem> second = SystemFileSystem();
-    EXPECT_EQ(second->TakeFolderGuard(), Guard::kHeldElsewhere) << other;
+    std::unique_ptr<FolderGuard> second_guard;
+    EXPECT_EQ(second->TakeFolderGuard(&second_guard), Guard::kHeldElsewhere) << other;
     ASSERT_EQ(_chdir(here), 0);
   }
   DefineDosDeviceA(DDD_REMOVE_DEFINITION, "Q:", nullptr);
@@ -88,10 +92,13 @@ TEST(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
   ASSERT_TRUE(CreateDirectoryW(parts, nullptr));
   ASSERT_TRUE(SetCurrentDirectoryW(drawings));
   std::unique_ptr<FileSystem> first = SystemFileSystem();
-  EXPECT_EQ(first->TakeFolderGuard(), Guard::kTaken);
+  std::unique_ptr<FolderGuard> first_guard;
+  EXPECT_EQ(first->TakeFolderGuard(&first_guard), Guard::kTaken);
   ASSERT_TRUE(SetCurrentDirectoryW((std::wstring(L"..\\") + parts).c_str()));
   std::unique_ptr<FileSystem> second = SystemFileSystem();
-  EXPECT_EQ(second->TakeFolderGuard(), Guard::kTaken) << "another folder, another guard";
+  std::unique_ptr<FolderGuard> second_guard;
+  EXPECT_EQ(second->TakeFolderGuard(&second_guard), Guard::kTaken)
+      << "another folder, another guard";
   ASSERT_TRUE(SetCurrentDirectoryW(L".."));
 }
 

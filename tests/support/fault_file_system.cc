@@ -143,8 +143,8 @@ bool FaultFileSystem::RemoveOwnLeftover(const char* name, const char* exchange) 
   return !dead_ && !Fails(Op::kRemove, name) && real_->RemoveOwnLeftover(name, exchange);
 }
 
-Guard FaultFileSystem::TakeFolderGuard() {
+Guard FaultFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
   if (Fails(Op::kGuardHeld, "")) return Guard::kHeldElsewhere;
   if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
-  return real_->TakeFolderGuard();
+  return real_->TakeFolderGuard(held);
 }

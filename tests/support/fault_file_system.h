@@ -87,8 +87,7 @@ class FaultFileSystem : public FileSystem {
   bool RenameNoReplace(const char* from, const char* to) override;
   bool ReplaceInOneStep(const char* from, const char* to) override;
   bool Remove(const char* name) override;
-  Guard TakeFolderGuard() override;
-  void ReleaseFolderGuard() override { real_->ReleaseFolderGuard(); }
+  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
 
  private:
   // The system's handle, wrapped so that its reads and writes can fail;
