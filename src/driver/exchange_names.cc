@@ -19,7 +19,7 @@ static void MoveThroughTransientNames(FileSystem& fs, const char* from) {
 // name; with no exchange file under either spelling, it is the drawing.
 static void RecoverFromTransientName(FileSystem& fs) {
   for (const char* name : {kTransient2, kTransient1}) {
-    if (fs.IsPlainFile(name, false)) {
+    if (fs.Stat(name, Links::kAsThemselves).kind == Kind::kPlainFile) {
       fs.RenameNoReplace(name, kExchangeFile);
       return;
     }
@@ -31,7 +31,8 @@ void NormaliseExchangeName(FileSystem& fs) {
   // which needs no move; where they do not, an "JWC_TEMP.TXT" beside it is
   // the exchange file and the lower-case file stays as it is.
   if (fs.HasEntrySpelled(kExchangeFile)) return;
-  if (!fs.IsFileOrDevice(kExchangeFileLower)) {
+  Kind lower = fs.Stat(kExchangeFileLower, Links::kFollow).kind;
+  if (lower == Kind::kNone || lower == Kind::kFolder || lower == Kind::kUnknown) {
     // A folder under the lower-case name is the user's and keeps it.
     if (!fs.HasEntrySpelled(kExchangeFileLower)) RecoverFromTransientName(fs);
     return;

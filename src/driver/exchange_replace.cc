@@ -11,13 +11,15 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   // Before anything changes: a rename would replace a read-only file that
   // the copy could not have written.
   if (!fs.MayWrite(exchange)) return Failure(-1, "open", exchange);
-  bool work_is_plain = fs.IsPlainFile(work, false);
+  bool work_is_plain = fs.Stat(work, Links::kAsThemselves).kind == Kind::kPlainFile;
   // The output must be on the disk before it takes the exchange file's
   // name, or before the exchange file is written over: otherwise a power
   // cut could leave that name to an empty file.
   if (work_is_plain && !SyncToDisk(written)) return Failure(-1, "write", work);
   if (!Close(written)) return Failure(1, "write", work);
-  if (work_is_plain && fs.IsPlainFile(exchange, true) && fs.ReplaceInOneStep(work, exchange)) {
+  Kind now = fs.Stat(exchange, Links::kAsThemselves).kind;
+  bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
+  if (work_is_plain && plain_or_none && fs.ReplaceInOneStep(work, exchange)) {
     return Outcome{};
   }
   // Refused (a file held open without leave to delete it, a file system
@@ -29,7 +31,7 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
 }
 
 bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange) {
-  if (!fs.HasOutputMark(work)) return true;
+  if (!fs.Stat(work, Links::kAsThemselves).marked) return true;
   std::string output, now;
   return ReadWholeFile(fs, work, &output).status == 0 &&
          ReadWholeFile(fs, exchange, &now).status == 0 && now == output &&

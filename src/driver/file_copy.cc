@@ -54,7 +54,7 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   Outcome read = ReadWholeFile(fs, from, &output);
   if (read.status != 0) return read;
   // A `to` that leads to `from` would be written over while it is read.
-  if (fs.SameFile(from, to, Links::kFollow)) return Failure(-1, "open", to);
+  if (SameFile(fs, from, to, Links::kFollow)) return Failure(-1, "open", to);
   if (!fs.SetOutputMark(from, true)) {
     // A mark that was set but did not reach the disk is taken back: nothing
     // has been written over, so no output waits.

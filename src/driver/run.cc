@@ -13,6 +13,7 @@
 #include "driver/file_copy.h"
 #include "driver/options.h"
 #include "driver/outcome.h"
+#include "driver/work_file.h"
 #include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
 
@@ -50,7 +51,7 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   // pipe, another's file, a second name of a file) is never written through
   // and stays as it is; only this command's own leftover is removed.
   TextWriter fpw;
-  fs.RemoveOwnLeftover(kWorkFile, kExchangeFile);
+  RemoveOwnLeftover(fs, kWorkFile, kExchangeFile);
   if (!OpenNewFile(fs, kWorkFile, fpw)) return Failure(-1, "open", kWorkFile);
   unsigned jd_xmax = CountLines(fp, kLineLimit + 1);
   if (jd_xmax > kLineLimit) {

@@ -184,9 +184,8 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        kOut,
        {},
        true},
-      // The first removal is that of a leftover, before the work file is made.
       {"copy in place: work file not removed",
-       {refused_rename, {Op::kRemove, kWrk, 2}},
+       {refused_rename, {Op::kRemove, kWrk}},
        0,
        "",
        kOut,

@@ -38,8 +38,7 @@ TEST(PosixFileSystemTest, DevicesAndProcFiles) {
   EXPECT_FALSE(Close(in)) << "a read error fails the close";
   // A file that even root may not write.
   EXPECT_FALSE(fs->MayWrite("/proc/sys/kernel/ostype"));
-  EXPECT_TRUE(fs->IsFileOrDevice("/dev/null"));
-  EXPECT_FALSE(fs->IsPlainFile("/dev/null", true));
+  EXPECT_EQ(fs->Stat("/dev/null", Links::kFollow).kind, Kind::kOther);
 }
 
 TEST(PosixFileSystemTest, CopierFailuresOfTheSystem) {

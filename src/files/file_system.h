@@ -24,6 +24,44 @@ enum class Guard {
   kUnavailable,    // the system cannot give the guard for this folder; nothing held
 };
 
+// What kind of thing stands under a name.
+enum class Kind {
+  kNone,       // nothing: the name is free
+  kPlainFile,  // a file of data
+  kFolder,
+  kLink,     // a symbolic link, or (Windows) a file whose final path leads out of the folder
+  kOther,    // a pipe, a socket, a device
+  kUnknown,  // the system would not tell (no leave to look, say)
+};
+
+// Who a file is: two names of one identity are one file.
+struct FileId {
+  unsigned long long volume = 0;
+  unsigned long long index = 0;
+  bool operator==(const FileId& other) const {
+    return volume == other.volume && index == other.index;
+  }
+};
+
+// What Stat tells of what stands under a name. Beyond the kind, the fields
+// hold only for something that stands there.
+struct FileStat {
+  Kind kind = Kind::kNone;
+  unsigned long long size = 0;  // in bytes
+  unsigned long names = 0;      // how many names the file has (hard links)
+  bool users_own = false;       // the user running the command owns it (Windows: always)
+  // (Windows) its final path leads out of the folder: a link of Wine's
+  // host, which Windows sees as a plain file.
+  bool outside_folder = false;
+  FileId id;
+  // The output mark: a plain file that carries it holds a whole output
+  // waiting to be put in place of the exchange file. It is what the system
+  // keeps across a power cut and what no file the command makes otherwise
+  // has: mode exactly 0444 (POSIX), the read-only attribute (Windows). A
+  // user clears it with chmod or attrib -r.
+  bool marked = false;
+};
+
 // A folder's run guard, held for as long as this object lives.
 class FolderGuard {
  public:
@@ -41,7 +79,7 @@ class FileSystem {
   // Makes a new plain file under name and opens it for writing, never
   // through a link and never over anything that stands there: null where
   // anything does, or the file cannot be made. The new file never carries
-  // the output mark (below), whatever the process's file mode mask.
+  // the output mark, whatever the process's file mode mask.
   virtual std::unique_ptr<FileHandle> CreateFresh(const char* name) = 0;
   // Opens the existing name for writing over its content from the start,
   // without emptying it first, after making sure the disk has room for
@@ -52,42 +90,21 @@ class FileSystem {
   virtual std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                       bool* no_room) = 0;
 
-  // Whether something other than a folder stands under name, links followed.
-  virtual bool IsFileOrDevice(const char* name) = 0;
-  // Whether name is a plain file of its own, neither a folder nor a link nor
-  // a device, or (when may_be_missing) nothing at all.
-  virtual bool IsPlainFile(const char* name, bool may_be_missing) = 0;
+  // What stands under name: the link itself, or what it leads to.
+  virtual FileStat Stat(const char* name, Links links) = 0;
   // Whether name may be written, asked as a copy would open it but without
   // emptying it. A missing file is no refusal.
   virtual bool MayWrite(const char* name) = 0;
-  // Whether both names exist and lead to one file.
-  virtual bool SameFile(const char* a, const char* b, Links links) = 0;
   // Whether the folder holds an entry spelled exactly as name: where names
   // ignore case, "jwc_temp.txt" opens "JWC_TEMP.TXT" too, but only one of
   // them is its stored name.
   virtual bool HasEntrySpelled(const char* name) = 0;
-  // The output mark: a plain file that carries it holds a whole output
-  // waiting to be put in place of the exchange file. It is what the system
-  // keeps across a power cut and what no file the command makes otherwise
-  // has: mode exactly 0444 (POSIX), the read-only attribute (Windows). A
-  // user clears it with chmod or attrib -r.
-  //
-  // Whether the plain file name (not a link) carries the mark.
-  virtual bool HasOutputMark(const char* name) = 0;
-  // Sets or clears the mark of the plain file name (never through a link),
-  // through a handle of that file, and takes the change to the disk.
-  // Clearing leaves the file readable and writable by its owner only. False
-  // where it cannot, or the system did not take the change.
+  // Sets or clears the output mark (FileStat::marked) of the plain file
+  // name, never through a link, through a handle of that file, and takes
+  // the change to the disk. Clearing leaves a file its owner may read and
+  // write (POSIX: mode 0600). False where it cannot, or the system did not
+  // take the change.
   virtual bool SetOutputMark(const char* name, bool marked) = 0;
-  // Removes what stands under name if it is certainly a leftover of this
-  // command's own: a plain file of its own (no link, no second name), the
-  // user's, in this folder, without the output mark, and not the file
-  // `exchange` under another name. What is removed is the file that was
-  // checked, not whatever stands under the name by then. Whether it removed
-  // it.
-  virtual bool RemoveOwnLeftover(const char* name, const char* exchange) = 0;
-  // The size of the file name in bytes, or false where it cannot be told.
-  virtual bool SizeOf(const char* name, unsigned long long* size) = 0;
 
   // Renames from to to unless something already stands under to, in one
   // step: a file that appears under to meanwhile is never replaced. A to
@@ -101,6 +118,10 @@ class FileSystem {
   virtual bool ReplaceInOneStep(const char* from, const char* to) = 0;
   // Removes the file name; whether it did.
   virtual bool Remove(const char* name) = 0;
+  // Removes the plain file under name only if it is still the file `id`
+  // (as Stat told it, the name taken as itself): a file swapped in under
+  // the name since is not removed. Whether it removed it.
+  virtual bool RemoveIfStill(const char* name, const FileId& id) = 0;
 
   // Takes the current folder's run guard into *held, where it stays until
   // *held goes: then, or when the process ends however it ends, the system
@@ -112,6 +133,9 @@ class FileSystem {
 
 // A file system of the system the command was built for.
 std::unique_ptr<FileSystem> SystemFileSystem();
+
+// Whether both names exist and lead to one file.
+bool SameFile(FileSystem& fs, const char* a, const char* b, Links links);
 
 // Makes a write past the process's file size limit fail as a full disk
 // does, rather than end the process (POSIX: SIGXFSZ is ignored). For main,

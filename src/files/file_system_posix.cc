@@ -20,6 +20,13 @@ namespace {
 constexpr mode_t kMarkedMode = 0444;
 constexpr mode_t kUnmarkedMode = 0600;
 
+FileId IdOf(const struct stat& st) {
+  FileId id;
+  id.volume = (unsigned long long)st.st_dev;
+  id.index = (unsigned long long)st.st_ino;
+  return id;
+}
+
 bool IsMarked(const struct stat& st) {
   return S_ISREG(st.st_mode) && (st.st_mode & 07777) == kMarkedMode;
 }
@@ -145,12 +152,24 @@ class PosixFileSystem : public FileSystem {
     return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
-  bool IsFileOrDevice(const char* name) override { return IsFileOrDeviceByStat(name); }
-
-  bool IsPlainFile(const char* name, bool may_be_missing) override {
+  FileStat Stat(const char* name, Links links) override {
     struct stat st;
-    if (lstat(name, &st) != 0) return may_be_missing && errno == ENOENT;
-    return S_ISREG(st.st_mode);
+    FileStat out;
+    if ((links == Links::kFollow ? stat(name, &st) : lstat(name, &st)) != 0) {
+      // A link that leads nowhere leads to nothing.
+      out.kind = errno == ENOENT || errno == ENOTDIR ? Kind::kNone : Kind::kUnknown;
+      return out;
+    }
+    out.kind = S_ISREG(st.st_mode)   ? Kind::kPlainFile
+               : S_ISDIR(st.st_mode) ? Kind::kFolder
+               : S_ISLNK(st.st_mode) ? Kind::kLink
+                                     : Kind::kOther;
+    out.size = (unsigned long long)st.st_size;
+    out.names = (unsigned long)st.st_nlink;
+    out.users_own = st.st_uid == geteuid();
+    out.id = IdOf(st);
+    out.marked = IsMarked(st);
+    return out;
   }
 
   bool MayWrite(const char* name) override {
@@ -161,22 +180,10 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  bool SameFile(const char* a, const char* b, Links links) override {
-    struct stat sa, sb;
-    int (*look)(const char*, struct stat*) = links == Links::kFollow ? stat : lstat;
-    return look(a, &sa) == 0 && look(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-  }
-
   bool HasEntrySpelled(const char* name) override {
     // Names are looked up as they are spelled.
     struct stat st;
     return lstat(name, &st) == 0;
-  }
-
-  bool HasOutputMark(const char* name) override {
-    struct stat st;
-    return lstat(name, &st) == 0 && IsMarked(st);
   }
 
   bool SetOutputMark(const char* name, bool marked) override {
@@ -189,37 +196,9 @@ class PosixFileSystem : public FileSystem {
            (st.st_mode & 07777) == mode && fsync(file.get()) == 0;
   }
 
-  bool RemoveOwnLeftover(const char* name, const char* exchange) override {
-    struct stat st, now, other;
-    // Where nothing stands, there is nothing to open.
-    if (lstat(name, &now) != 0) return false;
-    Descriptor file(OpenToLookAt(name));
-    // A second link would be another's file under our name; a file of
-    // another user is theirs, even in a folder all may write.
-    if (file.get() < 0 || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        st.st_uid != geteuid() || IsMarked(st)) {
-      return false;
-    }
-    if (stat(exchange, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino) {
-      return false;
-    }
-    // The file that was checked is the one removed: something swapped in
-    // since has another identity. Only the moment between this look and
-    // the unlink is left open.
-    if (lstat(name, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return false;
-    return unlink(name) == 0;
-  }
-
-  bool SizeOf(const char* name, unsigned long long* size) override {
-    struct stat st;
-    if (stat(name, &st) != 0) return false;
-    *size = (unsigned long long)st.st_size;
-    return true;
-  }
-
   bool RenameNoReplace(const char* from, const char* to) override {
     // A move of the file onto a second name of its own replaces nothing.
-    if (SameFile(from, to, Links::kAsThemselves)) return rename(from, to) == 0;
+    if (SameFile(*this, from, to, Links::kAsThemselves)) return rename(from, to) == 0;
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     // One step: the kernel refuses with EEXIST if to exists, however late it
     // appeared. File systems without the flag answer EINVAL, old kernels
@@ -252,6 +231,17 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool Remove(const char* name) override { return remove(name) == 0; }
+
+  bool RemoveIfStill(const char* name, const FileId& id) override {
+    // Opened as itself (a pipe may stand there), checked through the
+    // descriptor, and its identity compared with the name's again just
+    // before the unlink: Linux has no unlink of a descriptor, so only the
+    // moment between that last look and the unlink is left open.
+    Descriptor file(OpenToLookAt(name));
+    struct stat st, now;
+    return file.get() >= 0 && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+           IdOf(st) == id && lstat(name, &now) == 0 && IdOf(now) == id && unlink(name) == 0;
+  }
 
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
     // The lock belongs to the open folder, not to its name: every path to

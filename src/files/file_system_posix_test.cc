@@ -52,10 +52,12 @@ TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
   ASSERT_TRUE(fs->SetOutputMark("work", false));
   EXPECT_EQ(ModeOf("work"), 0600u);
   ASSERT_EQ(chmod("work", 0400), 0);
-  EXPECT_FALSE(fs->HasOutputMark("work")) << "only 0444 is the mark";
+  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked) << "only 0444 is the mark";
   ASSERT_EQ(symlink("work", "link"), 0);
   ASSERT_EQ(chmod("work", 0444), 0);
-  EXPECT_FALSE(fs->HasOutputMark("link")) << "a link carries no mark";
+  EXPECT_FALSE(fs->Stat("link", Links::kAsThemselves).marked) << "a link carries no mark";
+  EXPECT_EQ(fs->Stat("link", Links::kAsThemselves).kind, Kind::kLink);
+  EXPECT_TRUE(fs->Stat("link", Links::kFollow).marked) << "what it leads to does";
   EXPECT_FALSE(fs->SetOutputMark("link", false)) << "nor is one cleared through it";
   EXPECT_EQ(ModeOf("work"), 0444u);
   mode_t old_mask = umask(0222);
@@ -63,7 +65,7 @@ TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
   umask(old_mask);
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->Close());
-  EXPECT_FALSE(fs->HasOutputMark("new"));
+  EXPECT_FALSE(fs->Stat("new", Links::kAsThemselves).marked);
   EXPECT_EQ(ModeOf("new"), 0644u);
 }
 

@@ -16,29 +16,33 @@ namespace {
 TEST(FileSystemTest, WhatStandsUnderAName) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  WriteFile("file", "x");
+  WriteFile("file", "xyz");
   ASSERT_TRUE(MakeFolder("folder"));
+  ASSERT_TRUE(MakeHardLink("file", "second"));
   struct Case {
     const char* name;
-    bool file_or_device, plain, plain_or_missing, may_write;
+    Kind kind;
+    bool may_write, spelled;
   } cases[] = {
-      {"file", true, true, true, true},
-      {"folder", false, false, false, false},
-      {"missing", false, false, true, true},
+      {"file", Kind::kPlainFile, true, true},
+      {"folder", Kind::kFolder, false, true},
+      {"missing", Kind::kNone, true, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fs->IsFileOrDevice(c.name), c.file_or_device) << c.name;
-    EXPECT_EQ(fs->IsPlainFile(c.name, false), c.plain) << c.name;
-    EXPECT_EQ(fs->IsPlainFile(c.name, true), c.plain_or_missing) << c.name;
+    for (Links links : {Links::kFollow, Links::kAsThemselves}) {
+      EXPECT_EQ(fs->Stat(c.name, links).kind, c.kind) << c.name;
+    }
     EXPECT_EQ(fs->MayWrite(c.name), c.may_write) << c.name;
+    EXPECT_EQ(fs->HasEntrySpelled(c.name), c.spelled) << c.name;
   }
-  EXPECT_TRUE(fs->HasEntrySpelled("file"));
-  EXPECT_TRUE(fs->HasEntrySpelled("folder"));
-  EXPECT_FALSE(fs->HasEntrySpelled("missing"));
-  unsigned long long size = 0;
-  EXPECT_TRUE(fs->SizeOf("file", &size));
-  EXPECT_EQ(size, 1u);
-  EXPECT_FALSE(fs->SizeOf("missing", &size));
+  FileStat file = fs->Stat("file", Links::kAsThemselves);
+  EXPECT_EQ(file.size, 3u);
+  EXPECT_EQ(file.names, 2u);
+  EXPECT_TRUE(file.users_own);
+  EXPECT_FALSE(file.marked);
+  EXPECT_FALSE(file.outside_folder);
+  EXPECT_TRUE(file.id == fs->Stat("second", Links::kFollow).id) << "one file, two names";
+  EXPECT_FALSE(file.id == fs->Stat("folder", Links::kFollow).id);
 }
 
 TEST(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
@@ -139,28 +143,36 @@ TEST(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
   EXPECT_EQ(ReadFile("exchange"), "the drawing");
 }
 
-TEST(FileSystemTest, OnlyItsOwnLeftoverIsRemoved) {
+// A removal by identity removes the file that was looked at, and nothing
+// that stands under its name instead.
+TEST(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  WriteFile("exchange", "drawing");
   WriteFile("leftover", "old output");
-  WriteFile("linked", "x");
+  WriteFile("other", "another file");
+  FileId looked_at = fs->Stat("leftover", Links::kAsThemselves).id;
+  EXPECT_FALSE(fs->RemoveIfStill("other", looked_at)) << "another file";
+  EXPECT_EQ(ReadFile("other"), "another file");
+  ASSERT_TRUE(fs->Remove("leftover"));
+  WriteFile("leftover", "swapped in");
+  FileId swapped = fs->Stat("leftover", Links::kAsThemselves).id;
+  if (!(swapped == looked_at)) {  // a new file may take a freed number
+    EXPECT_FALSE(fs->RemoveIfStill("leftover", looked_at)) << "a file swapped in";
+    EXPECT_EQ(ReadFile("leftover"), "swapped in");
+  }
+  EXPECT_TRUE(fs->RemoveIfStill("leftover", swapped));
+  EXPECT_EQ(ReadFile("leftover"), "-");
+  EXPECT_FALSE(fs->RemoveIfStill("leftover", swapped)) << "nothing there";
+  ASSERT_TRUE(MakeFolder("folder"));
+  EXPECT_FALSE(fs->RemoveIfStill("folder", fs->Stat("folder", Links::kAsThemselves).id));
   WriteFile("marked", "an output waiting");
   ASSERT_TRUE(fs->SetOutputMark("marked", true));
-  ASSERT_TRUE(MakeHardLink("linked", "second"));
-  ASSERT_TRUE(MakeHardLink("exchange", "other name"));
-  ASSERT_TRUE(MakeFolder("folder"));
-  EXPECT_TRUE(fs->RemoveOwnLeftover("leftover", "exchange"));
-  EXPECT_EQ(ReadFile("leftover"), "-");
-  EXPECT_FALSE(fs->RemoveOwnLeftover("second", "exchange")) << "a file with a second name";
-  EXPECT_FALSE(fs->RemoveOwnLeftover("other name", "exchange")) << "the exchange file itself";
-  EXPECT_FALSE(fs->RemoveOwnLeftover("marked", "exchange")) << "an output waiting";
-  EXPECT_FALSE(fs->RemoveOwnLeftover("folder", "exchange"));
-  EXPECT_FALSE(fs->RemoveOwnLeftover("missing", "exchange"));
-  for (const char* kept : {"exchange", "second", "other name", "marked"}) {
-    EXPECT_NE(ReadFile(kept), "-") << kept;
+  FileId marked = fs->Stat("marked", Links::kAsThemselves).id;
+  if (!fs->RemoveIfStill("marked", marked)) {
+    // Windows keeps a read-only file; other systems go by the folder.
+    EXPECT_EQ(ReadFile("marked"), "an output waiting");
+    EXPECT_TRUE(fs->SetOutputMark("marked", false));
   }
-  EXPECT_TRUE(fs->SetOutputMark("marked", false));
 }
 
 // The mark is what the system keeps of the file, set and cleared through
@@ -170,22 +182,22 @@ TEST(FileSystemTest, OutputMarkIsSetAndCleared) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("work", "the output");
   ASSERT_TRUE(MakeFolder("folder"));
-  EXPECT_FALSE(fs->HasOutputMark("work")) << "a file as the command writes it";
+  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked) << "a file as the command writes it";
   ASSERT_TRUE(fs->SetOutputMark("work", true));
-  EXPECT_TRUE(fs->HasOutputMark("work"));
+  EXPECT_TRUE(fs->Stat("work", Links::kAsThemselves).marked);
   EXPECT_EQ(ReadFile("work"), "the output");
   ASSERT_TRUE(fs->SetOutputMark("work", false));
-  EXPECT_FALSE(fs->HasOutputMark("work"));
+  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked);
   EXPECT_TRUE(fs->MayWrite("work"));
   EXPECT_TRUE(fs->Remove("work"));
   EXPECT_FALSE(fs->SetOutputMark("work", true)) << "nothing to mark";
   EXPECT_FALSE(fs->SetOutputMark("folder", true));
-  EXPECT_FALSE(fs->HasOutputMark("folder"));
-  EXPECT_FALSE(fs->HasOutputMark("missing"));
+  EXPECT_FALSE(fs->Stat("folder", Links::kAsThemselves).marked);
+  EXPECT_FALSE(fs->Stat("missing", Links::kAsThemselves).marked);
   std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->Close());
-  EXPECT_FALSE(fs->HasOutputMark("new"));
+  EXPECT_FALSE(fs->Stat("new", Links::kAsThemselves).marked);
 }
 
 TEST(FileSystemTest, SameFileThroughAHardLink) {
@@ -195,11 +207,11 @@ TEST(FileSystemTest, SameFileThroughAHardLink) {
   WriteFile("b", "a");
   ASSERT_TRUE(MakeHardLink("a", "second"));
   for (Links links : {Links::kFollow, Links::kAsThemselves}) {
-    EXPECT_TRUE(fs->SameFile("a", "second", links));
-    EXPECT_TRUE(fs->SameFile("a", "a", links));
-    EXPECT_FALSE(fs->SameFile("a", "b", links)) << "the same bytes are not the same file";
-    EXPECT_FALSE(fs->SameFile("a", "missing", links));
-    EXPECT_FALSE(fs->SameFile("missing", "missing", links));
+    EXPECT_TRUE(SameFile(*fs, "a", "second", links));
+    EXPECT_TRUE(SameFile(*fs, "a", "a", links));
+    EXPECT_FALSE(SameFile(*fs, "a", "b", links)) << "the same bytes are not the same file";
+    EXPECT_FALSE(SameFile(*fs, "a", "missing", links));
+    EXPECT_FALSE(SameFile(*fs, "missing", "missing", links));
   }
 }
 

@@ -48,6 +48,13 @@ HANDLE OpenItself(const char* name, DWORD access) {
                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  FileId id;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = ((unsigned long long)info.nFileIndexHigh << 32) | info.nFileIndexLow;
+  return id;
+}
+
 // Whether the open h is a plain file on a disk: no folder, link or device.
 bool IsPlainFileHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
   return GetFileInformationByHandle(h, info) &&
@@ -235,14 +242,38 @@ class Win32FileSystem : public FileSystem {
     return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
-  bool IsFileOrDevice(const char* name) override { return IsFileOrDeviceByStat(name); }
-
-  bool IsPlainFile(const char* name, bool may_be_missing) override {
-    DWORD attributes = GetFileAttributesA(name);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      return may_be_missing && GetLastError() == ERROR_FILE_NOT_FOUND;
+  FileStat Stat(const char* name, Links links) override {
+    FileStat out;
+    Handle file(OpenForIdentity(name, links));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.valid()) {
+      out.kind = GetLastError() == ERROR_FILE_NOT_FOUND ? Kind::kNone : Kind::kUnknown;
+      return out;
     }
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (!GetFileInformationByHandle(file.get(), &info)) {
+      out.kind = Kind::kUnknown;
+      return out;
+    }
+    DWORD attributes = info.dwFileAttributes;
+    out.kind =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0       ? Kind::kFolder
+        : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? Kind::kLink
+        : (attributes & FILE_ATTRIBUTE_DEVICE) != 0 || GetFileType(file.get()) != FILE_TYPE_DISK
+            ? Kind::kOther
+            : Kind::kPlainFile;
+    out.size = ((unsigned long long)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    out.names = info.nNumberOfLinks;
+    out.users_own = true;
+    out.id = IdOf(info);
+    out.marked = out.kind == Kind::kPlainFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (links == Links::kAsThemselves && out.kind == Kind::kPlainFile) {
+      // A link of Wine's host looks like a plain file: its final path, which
+      // leads out of the folder, tells it.
+      std::wstring folder = FolderFinalPath();
+      out.outside_folder =
+          folder.empty() || !SamePath(FinalPath(file.get()), folder + L"\\" + Wide(name));
+    }
+    return out;
   }
 
   bool MayWrite(const char* name) override {
@@ -256,20 +287,6 @@ class Win32FileSystem : public FileSystem {
     if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     CloseHandle(h);
     return true;
-  }
-
-  bool SameFile(const char* a, const char* b, Links links) override {
-    HANDLE ha = OpenForIdentity(a, links);
-    if (ha == INVALID_HANDLE_VALUE) return false;
-    HANDLE hb = OpenForIdentity(b, links);
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    bool same = hb != INVALID_HANDLE_VALUE && GetFileInformationByHandle(ha, &ia) &&
-                GetFileInformationByHandle(hb, &ib) &&
-                ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-                ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
-    if (hb != INVALID_HANDLE_VALUE) CloseHandle(hb);
-    CloseHandle(ha);
-    return same;
   }
 
   bool HasEntrySpelled(const char* name) override {
@@ -289,13 +306,6 @@ class Win32FileSystem : public FileSystem {
     return spelled;
   }
 
-  bool HasOutputMark(const char* name) override {
-    DWORD attributes = GetFileAttributesA(name);
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
-           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  }
-
   bool SetOutputMark(const char* name, bool marked) override {
     // Marked through a handle that may also write, so that the change is
     // flushed through it; a read-only file opens for its attributes only,
@@ -309,41 +319,6 @@ class Win32FileSystem : public FileSystem {
     if (marked) return FlushFileBuffers(file.get()) != 0;
     Handle written(OpenItself(name, GENERIC_WRITE));
     return written.valid() && FlushFileBuffers(written.get()) != 0;
-  }
-
-  bool RemoveOwnLeftover(const char* name, const char* exchange) override {
-    // Checked and removed through one handle: the file removed is the file
-    // that was checked, whatever stands under the name meanwhile.
-    Handle file(OpenItself(name, DELETE | FILE_WRITE_ATTRIBUTES));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file.valid() || !IsPlainFileHandle(file.get(), &info) || info.nNumberOfLinks != 1 ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      return false;
-    }
-    // A link of Wine's host looks like a plain file: its final path, which
-    // leads out of the folder, tells it.
-    std::wstring folder = FolderFinalPath();
-    if (folder.empty() || !SamePath(FinalPath(file.get()), folder + L"\\" + Wide(name))) {
-      return false;
-    }
-    Handle other(OpenForIdentity(exchange, Links::kFollow));
-    BY_HANDLE_FILE_INFORMATION other_info;
-    if (other.valid() && GetFileInformationByHandle(other.get(), &other_info) &&
-        other_info.dwVolumeSerialNumber == info.dwVolumeSerialNumber &&
-        other_info.nFileIndexHigh == info.nFileIndexHigh &&
-        other_info.nFileIndexLow == info.nFileIndexLow) {
-      return false;
-    }
-    // The file goes when its last handle closes, this one.
-    FILE_DISPOSITION_INFO gone = {TRUE};
-    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone) != 0;
-  }
-
-  bool SizeOf(const char* name, unsigned long long* size) override {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(name, GetFileExInfoStandard, &data)) return false;
-    *size = ((unsigned long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-    return true;
   }
 
   bool RenameNoReplace(const char* from, const char* to) override {
@@ -368,6 +343,21 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool Remove(const char* name) override { return DeleteFileA(name) != 0; }
+
+  bool RemoveIfStill(const char* name, const FileId& id) override {
+    // Checked and removed through one handle: the file removed is the file
+    // that was checked, whatever stands under the name meanwhile. A
+    // read-only file is not deleted, by name or through a handle.
+    Handle file(OpenItself(name, DELETE | FILE_WRITE_ATTRIBUTES));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.valid() || !IsPlainFileHandle(file.get(), &info) || !(IdOf(info) == id) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return false;
+    }
+    // The file goes when its last handle closes, this one.
+    FILE_DISPOSITION_INFO gone = {TRUE};
+    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone) != 0;
+  }
 
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
     std::wstring name;

@@ -21,7 +21,7 @@ TEST(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
   WriteFile("JWC_TEMP.TXT", "x");
   EXPECT_TRUE(fs->HasEntrySpelled("JWC_TEMP.TXT"));
   EXPECT_FALSE(fs->HasEntrySpelled("jwc_temp.txt")) << "it opens, but is not stored so";
-  EXPECT_TRUE(fs->IsFileOrDevice("jwc_temp.txt"));
+  EXPECT_EQ(fs->Stat("jwc_temp.txt", Links::kFollow).kind, Kind::kPlainFile);
 }
 
 // Windows takes both spellings for one folder, and so does the guard.
@@ -115,14 +115,14 @@ TEST(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
   EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_FALSE(DeleteFileA("work"));
   EXPECT_FALSE(fs->Remove("work"));
-  EXPECT_FALSE(fs->RemoveOwnLeftover("work", "exchange"));
+  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
   EXPECT_EQ(ReadFile("work"), "output");
   ASSERT_TRUE(SetFileAttributesA("work", FILE_ATTRIBUTE_NORMAL)) << "what attrib -r does";
-  EXPECT_FALSE(fs->HasOutputMark("work"));
+  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked);
   ASSERT_TRUE(fs->SetOutputMark("work", true));
   ASSERT_TRUE(fs->SetOutputMark("work", false));
   EXPECT_EQ(GetFileAttributesA("work") & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_TRUE(fs->RemoveOwnLeftover("work", "exchange"));
+  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
   EXPECT_EQ(ReadFile("work"), "-");
 }
 
@@ -135,10 +135,10 @@ TEST(Win32FileSystemTest, LeftoverHeldWithoutLeaveToDeleteStays) {
   HANDLE held = CreateFileA("work", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(fs->RemoveOwnLeftover("work", "exchange"));
+  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
   CloseHandle(held);
   EXPECT_EQ(ReadFile("work"), "old output");
-  EXPECT_TRUE(fs->RemoveOwnLeftover("work", "exchange"));
+  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
 }
 
 }  // namespace

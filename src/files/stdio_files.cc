@@ -16,8 +16,3 @@ std::unique_ptr<FileHandle> PlainFileReader(FILE* f) {
   }
   return StdioHandle(f, Owning::kCloses);
 }
-
-bool IsFileOrDeviceByStat(const char* name) {
-  struct stat st;
-  return stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
-}

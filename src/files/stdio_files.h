@@ -15,7 +15,4 @@
 // pipe, a socket, a device) is closed: null, as for a null f.
 std::unique_ptr<FileHandle> PlainFileReader(FILE* f);
 
-// Whether something other than a folder stands under name, links followed.
-bool IsFileOrDeviceByStat(const char* name);
-
 #endif  // ELLFOCI_FILES_STDIO_FILES_H_

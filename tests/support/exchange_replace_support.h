@@ -22,7 +22,9 @@ inline std::string LongOutput() {
 }
 
 // Whether name carries the output mark, as the system tells.
-inline bool Marked(const char* name) { return SystemFileSystem()->HasOutputMark(name); }
+inline bool Marked(const char* name) {
+  return SystemFileSystem()->Stat(name, Links::kAsThemselves).marked;
+}
 
 // An outcome as text, so that a failing check shows all of it.
 inline std::string Show(const Outcome& o) {

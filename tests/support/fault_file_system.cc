@@ -93,12 +93,12 @@ bool FaultFileSystem::Fails(Op op, const std::string& name) {
 
 std::unique_ptr<FileHandle> FaultFileSystem::OpenToRead(const char* name) {
   if (dead_ || Fails(Op::kOpenToRead, name)) return nullptr;
-  return Wrap(name, real_->OpenToRead(name));
+  return Wrap(name, base_->OpenToRead(name));
 }
 
 std::unique_ptr<FileHandle> FaultFileSystem::CreateFresh(const char* name) {
   if (dead_ || Fails(Op::kCreateFresh, name)) return nullptr;
-  return Wrap(name, real_->CreateFresh(name));
+  return Wrap(name, base_->CreateFresh(name));
 }
 
 std::unique_ptr<FileHandle> FaultFileSystem::OpenToOverwrite(const char* name,
@@ -110,41 +110,41 @@ std::unique_ptr<FileHandle> FaultFileSystem::OpenToOverwrite(const char* name,
     *no_room = true;
     return nullptr;
   }
-  return Wrap(name, real_->OpenToOverwrite(name, size, no_room));
+  return Wrap(name, base_->OpenToOverwrite(name, size, no_room));
 }
 
 bool FaultFileSystem::MayWrite(const char* name) {
-  return !Fails(Op::kMayWrite, name) && real_->MayWrite(name);
+  return !Fails(Op::kMayWrite, name) && base_->MayWrite(name);
 }
 
 bool FaultFileSystem::RenameNoReplace(const char* from, const char* to) {
   if (dead_ || Fails(Op::kRenameNoReplace, from)) return false;
-  bool renamed = real_->RenameNoReplace(from, to);
+  bool renamed = base_->RenameNoReplace(from, to);
   // Counted over every name: the Nth rename of the run.
   if (renamed && Fails(Op::kDieAfterRename, "")) dead_ = true;
   return renamed;
 }
 
 bool FaultFileSystem::ReplaceInOneStep(const char* from, const char* to) {
-  return !dead_ && !Fails(Op::kReplaceInOneStep, from) && real_->ReplaceInOneStep(from, to);
+  return !dead_ && !Fails(Op::kReplaceInOneStep, from) && base_->ReplaceInOneStep(from, to);
 }
 
 bool FaultFileSystem::Remove(const char* name) {
-  return !dead_ && !Fails(Op::kRemove, name) && real_->Remove(name);
+  return !dead_ && !Fails(Op::kRemove, name) && base_->Remove(name);
 }
 
 bool FaultFileSystem::SetOutputMark(const char* name, bool marked) {
   if (dead_ || Fails(marked ? Op::kMark : Op::kUnmark, name)) return false;
-  bool set = real_->SetOutputMark(name, marked);
+  bool set = base_->SetOutputMark(name, marked);
   return !(marked && Fails(Op::kMarkNotKept, name)) && set;
 }
 
-bool FaultFileSystem::RemoveOwnLeftover(const char* name, const char* exchange) {
-  return !dead_ && !Fails(Op::kRemove, name) && real_->RemoveOwnLeftover(name, exchange);
+bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id) {
+  return !dead_ && !Fails(Op::kRemove, name) && base_->RemoveIfStill(name, id);
 }
 
 Guard FaultFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
   if (Fails(Op::kGuardHeld, "")) return Guard::kHeldElsewhere;
   if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
-  return real_->TakeFolderGuard(held);
+  return base_->TakeFolderGuard(held);
 }

@@ -1,14 +1,13 @@
 // A file system that fails on purpose, for the tests of a run's failure
 // paths.
 //
-// It passes every operation to the system's own file system, except those
-// it is told to fail: the Nth operation of a kind on a given name fails the
-// way the system would make it fail (an open that is refused, a read or a
-// write that does not go through, a flush that the disk refuses, a rename
-// or a removal that is refused, a guard that another run holds), or makes
-// the process die there: after that nothing it does reaches the disk.
-// Reads, writes, flushes and closes are counted per name over every handle
-// opened under it.
+// It passes every operation to the file system under it (the system's own,
+// unless another is given), except those it is told to fail: the Nth operation of a kind on a given
+// name fails the way the system would make it fail (an open that is refused, a read or a write that
+// does not go through, a flush that the disk refuses, a rename or a removal that is refused, a
+// guard that another run holds), or makes the process die there: after that nothing it does reaches
+// the disk. Reads, writes, flushes and closes are counted per name over every handle opened under
+// it.
 #ifndef ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
 #define ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_
 
@@ -55,8 +54,12 @@ struct Fault {
 
 class FaultFileSystem : public FileSystem {
  public:
+  // Over the system's own file system.
   explicit FaultFileSystem(std::vector<Fault> faults)
-      : real_(SystemFileSystem()), faults_(std::move(faults)) {}
+      : owned_(SystemFileSystem()), base_(owned_.get()), faults_(std::move(faults)) {}
+  // Over base, which must outlive it: any file system, one in memory too.
+  FaultFileSystem(std::vector<Fault> faults, FileSystem* base)
+      : base_(base), faults_(std::move(faults)) {}
 
   // Counts op on name; whether this one is to fail.
   bool Fails(Op op, const std::string& name);
@@ -69,24 +72,14 @@ class FaultFileSystem : public FileSystem {
   std::unique_ptr<FileHandle> CreateFresh(const char* name) override;
   std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                               bool* no_room) override;
-  bool IsFileOrDevice(const char* name) override { return real_->IsFileOrDevice(name); }
-  bool HasOutputMark(const char* name) override { return real_->HasOutputMark(name); }
-  bool SetOutputMark(const char* name, bool marked) override;
-  bool RemoveOwnLeftover(const char* name, const char* exchange) override;
-  bool IsPlainFile(const char* name, bool may_be_missing) override {
-    return real_->IsPlainFile(name, may_be_missing);
-  }
+  FileStat Stat(const char* name, Links links) override { return base_->Stat(name, links); }
   bool MayWrite(const char* name) override;
-  bool SameFile(const char* a, const char* b, Links links) override {
-    return real_->SameFile(a, b, links);
-  }
-  bool HasEntrySpelled(const char* name) override { return real_->HasEntrySpelled(name); }
-  bool SizeOf(const char* name, unsigned long long* size) override {
-    return real_->SizeOf(name, size);
-  }
+  bool HasEntrySpelled(const char* name) override { return base_->HasEntrySpelled(name); }
+  bool SetOutputMark(const char* name, bool marked) override;
   bool RenameNoReplace(const char* from, const char* to) override;
   bool ReplaceInOneStep(const char* from, const char* to) override;
   bool Remove(const char* name) override;
+  bool RemoveIfStill(const char* name, const FileId& id) override;
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
 
  private:
@@ -94,7 +87,8 @@ class FaultFileSystem : public FileSystem {
   // null where the system opened nothing.
   std::unique_ptr<FileHandle> Wrap(const char* name, std::unique_ptr<FileHandle> real);
 
-  std::unique_ptr<FileSystem> real_;
+  std::unique_ptr<FileSystem> owned_;  // the system's, where no other base was given
+  FileSystem* base_;
   std::vector<Fault> faults_;
   std::map<std::pair<Op, std::string>, int> counts_;
   bool dead_ = false;  // a kDieAfter... has struck: nothing reaches the disk any more

@@ -1,0 +1,23 @@
+// The work file's leftovers: which are the command's own to remove.
+//
+// Layer: driver, the process; builds on annotate and exchange, and is the
+// only layer that opens, renames or removes files by name.
+#ifndef ELLFOCI_DRIVER_WORK_FILE_H_
+#define ELLFOCI_DRIVER_WORK_FILE_H_
+
+#include "files/file_system.h"
+
+// Whether `leftover`, as Stat told it with the name taken as itself, is
+// certainly a work file this command left: a plain file of its own (no
+// link, no second name), the user's, in this folder, without the output
+// mark, and not the exchange file (`exchange`, links followed) under
+// another name.
+bool IsOwnLeftover(const FileStat& leftover, const FileStat& exchange);
+
+// Removes what stands under `work` if it is the command's own leftover
+// (IsOwnLeftover, beside the exchange file `exchange`): the file removed is
+// the one that was checked, not whatever stands under the name by then.
+// Anything else stays as it is, and the work file then cannot be made.
+void RemoveOwnLeftover(FileSystem& fs, const char* work, const char* exchange);
+
+#endif  // ELLFOCI_DRIVER_WORK_FILE_H_
