@@ -8,6 +8,8 @@
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 const char* DrawingFile() { return ELLFOCI_BENCH_DRAWING; }
 
 static std::string content;
@@ -50,3 +52,5 @@ long CountLines(const std::string& text) {
   for (char c : text) n += c == '\n';
   return n;
 }
+
+}  // namespace ellfoci

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ellfoci {
+
 // The drawing file's name.
 const char* DrawingFile();
 
@@ -23,5 +25,7 @@ std::string LinesTagged(const char* tags);
 
 // The number of newlines in text.
 long CountLines(const std::string& text);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_BENCH_BENCH_INPUT_H_

@@ -7,8 +7,8 @@
 #include "bench_input.h"
 
 int main(int argc, char** argv) {
-  if (!LoadDrawing()) {
-    fprintf(stderr, "Cannot read the benchmark drawing %s\n", DrawingFile());
+  if (!ellfoci::LoadDrawing()) {
+    fprintf(stderr, "Cannot read the benchmark drawing %s\n", ellfoci::DrawingFile());
     return 1;
   }
   benchmark::Initialize(&argc, argv);

@@ -11,6 +11,8 @@
 #include "annotate/settings.h"
 #include "bench_input.h"
 
+namespace ellfoci {
+
 namespace {
 
 void Scan(benchmark::State& state, const std::string& input) {
@@ -43,3 +45,5 @@ BENCHMARK_CAPTURE(BM_ScanKind, attributes, "lg ly lt lc pn cn")->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_ScanKind, points_texts, "pt ch")->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -15,6 +15,8 @@
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 namespace {
 
 // A scratch file beside the drawing, in the build folder.
@@ -86,3 +88,5 @@ void BM_CopyInPlace(benchmark::State& state) {
 BENCHMARK(BM_CopyInPlace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace ellfoci

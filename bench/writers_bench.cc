@@ -11,6 +11,8 @@
 #include "exchange/text_stream.h"
 #include "exchange/writers.h"
 
+namespace ellfoci {
+
 namespace {
 
 constexpr int kValues = 1024;  // a power of two, for the cycling mask
@@ -102,3 +104,5 @@ void BM_MojiOutSD(benchmark::State& state) {
 BENCHMARK(BM_MojiOutSD);
 
 }  // namespace
+
+}  // namespace ellfoci

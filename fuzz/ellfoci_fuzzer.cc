@@ -22,6 +22,8 @@
 #include "support/expected_lines.h"
 #include "support/reference_chunks.h"
 
+namespace ellfoci {
+
 namespace {
 
 constexpr size_t kOptionBytes = 4;
@@ -177,7 +179,7 @@ Settings ApplyOptions(const uint8_t* bytes) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+static int FuzzOne(const uint8_t* data, size_t size) {
   Settings settings;
   if (size >= kOptionBytes) {
     settings = ApplyOptions(data);
@@ -222,4 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(settings.isTest >= 2 || run.report.empty(), "only levels 2 and 3 report", run.report);
   ExpectRestoreBlock(out, run.scan.attributes);
   return 0;
+}
+
+}  // namespace ellfoci
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return ellfoci::FuzzOne(data, size);
 }

@@ -9,6 +9,8 @@
 #include "numeric/fixed_format.h"
 #include "numeric/sine_cosine.h"
 
+namespace ellfoci {
+
 constexpr double kFocusRadius = 4.0;
 // The sum text stands this far right of and above P, in drawing units.
 constexpr double kSumOffset = 3.0;
@@ -111,3 +113,5 @@ void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count,
   MojiOutS(fpw, (figure.f2x + figure.px) * 0.5, (figure.f2y + figure.py) * 0.5, "L2");
   MojiOutSD(fpw, figure.px + kSumOffset, figure.py + kSumOffset, figure.sum, "  L1 + L2 =");
 }
+
+}  // namespace ellfoci

@@ -16,6 +16,8 @@
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // The double nearest to pi; angles in the exchange file are in degrees.
 constexpr double PAI = 3.141592653589793;
 
@@ -75,5 +77,7 @@ struct CircleCount {
 // count.iNoEllipse and writes nothing. At level 2 it writes a report of the
 // record onto context.report.
 void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count, const ScanContext& context);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_ANNOTATE_ANNOTATION_H_

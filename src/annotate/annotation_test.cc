@@ -10,6 +10,8 @@
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 namespace {
 
 CircleRecord Ellipse(double cx, double cy, double cr, double hp, double jk) {
@@ -250,3 +252,5 @@ TEST(AnnotationTest, LevelTwoReportSpellsNaNAlikeOnEveryBuild) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

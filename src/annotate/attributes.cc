@@ -5,6 +5,8 @@
 #include "exchange/writers.h"
 #include "numeric/fixed_format.h"
 
+namespace ellfoci {
+
 // A first value holding this has not been declared by the input. It is a
 // value an attribute can genuinely have, so a declared 20 is taken over by
 // the next record of its kind; undeclared, it reaches the restore block as
@@ -89,3 +91,5 @@ void IniZokusei(const DrawingAttributes& attrs, TextWriter& fpw) {
        attrs.TYPE.first, attrs.COLOR.first);
   if (attrs.TENS.first <= 9) Emit(fpw, "pn%d\n", attrs.TENS.first);
 }
+
+}  // namespace ellfoci

@@ -12,6 +12,8 @@
 
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // One attribute: its current value, which follows every record of its kind,
 // and the first value the input declared. Until the input declares one,
 // `first` holds a "not declared" value of its own, which the restore block
@@ -62,5 +64,7 @@ void CaptureTextKind(DrawingAttributes& attrs, const char* values);
 // was declared, the layer group, layer, line type and colour always, and the
 // pen when it is 9 or less. Its lines have no trailing blank.
 void IniZokusei(const DrawingAttributes& attrs, TextWriter& fpw);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_ANNOTATE_ATTRIBUTES_H_

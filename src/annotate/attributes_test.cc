@@ -8,6 +8,8 @@
 #include "annotate/settings.h"
 #include "support/expected_lines.h"
 
+namespace ellfoci {
+
 namespace {
 
 // The output of a run over the records: the restore block alone, since
@@ -85,3 +87,5 @@ TEST(AttributesTest, CurrentValuesFollowEveryRecord) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

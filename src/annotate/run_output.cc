@@ -5,6 +5,8 @@
 #include "exchange/writers.h"
 #include "numeric/fixed_format.h"
 
+namespace ellfoci {
+
 // "h#" is a notice line, in Shift_JIS as the host reads it: the record is
 // not an ellipse.
 static const char kNotEllipseNotice[] =
@@ -39,3 +41,5 @@ MemoryRun ProcessInMemory(const Settings& settings, const std::string& input, un
   WriteRunOutput(run.scan, ScanContext{settings, fpw, report}, fp, jd_xmax);
   return run;
 }
+
+}  // namespace ellfoci

@@ -26,6 +26,8 @@
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // The longest exchange file processed, in lines of at most 254 characters.
 constexpr unsigned kLineLimit = 50000;
 
@@ -46,5 +48,7 @@ struct MemoryRun {
 // WriteRunOutput over memory: input holds the exchange file's content as
 // read (plain newlines).
 MemoryRun ProcessInMemory(const Settings& settings, const std::string& input, unsigned jd_xmax);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_ANNOTATE_RUN_OUTPUT_H_

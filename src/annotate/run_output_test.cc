@@ -7,6 +7,8 @@
 #include "annotate/settings.h"
 #include "support/expected_lines.h"
 
+namespace ellfoci {
+
 namespace {
 
 Settings Level(int level) {
@@ -91,3 +93,5 @@ TEST(RunOutputTest, LevelTwoReports) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -4,6 +4,8 @@
 #include "exchange/values.h"
 #include "exchange/writers.h"
 
+namespace ellfoci {
+
 double GroupScale(const Scan& scan) {
   return scan.GROUP >= 0 && scan.GROUP < 16 ? scan.G_SCALE[scan.GROUP] : 1.0;
 }
@@ -90,3 +92,5 @@ int JW_BRINDOL(Scan& scan, const ScanContext& context, TextReader& fp, unsigned 
   }
   return 0;
 }
+
+}  // namespace ellfoci

@@ -19,6 +19,8 @@
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // What the scan has learnt so far. A record affects only the records after
 // it.
 struct Scan {
@@ -54,5 +56,7 @@ void DispatchRecord(Scan& scan, const ScanContext& context, const char* line, si
 // in fp for the caller.
 int JW_BRINDOL(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax,
                unsigned jd_limit);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_ANNOTATE_SCANNER_H_

@@ -9,6 +9,8 @@
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 namespace {
 
 // Scans input into the returned output, from the state in scan on; the
@@ -228,3 +230,5 @@ TEST(ScannerTest, GroupsOutsideTheTableHaveScaleOne) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -10,6 +10,8 @@
 
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 struct Settings {
   int isTest = 0;  // diagnostic level 0 to 3
   int wLC1 = 3;    // colour and pen of the focus marks
@@ -25,5 +27,7 @@ struct ScanContext {
   TextWriter& fpw;     // the work file: the records of the run
   TextWriter& report;  // the console: the level-2 and level-3 reports
 };
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_ANNOTATE_SETTINGS_H_

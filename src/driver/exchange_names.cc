@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+namespace ellfoci {
+
 // Moves the file under `from` to the exchange file's name through the two
 // transient names, where names ignore case and a rename that changes only
 // the case may not take; a step that fails sends it back to `from`.
@@ -45,3 +47,5 @@ void NormaliseExchangeName(FileSystem& fs) {
   }
   MoveThroughTransientNames(fs, kExchangeFileLower);
 }
+
+}  // namespace ellfoci

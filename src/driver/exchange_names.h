@@ -8,6 +8,8 @@
 
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 constexpr const char* kExchangeFile = "JWC_TEMP.TXT";
 constexpr const char* kExchangeFileLower = "jwc_temp.txt";
 constexpr const char* kWorkFile = "JWC_TEMP.$$$";
@@ -28,5 +30,7 @@ constexpr const char* kTransient2 = "JWC_x2x2.$$$";
 // under a transient name (what a run killed on the way leaves) is moved to
 // "JWC_TEMP.TXT".
 void NormaliseExchangeName(FileSystem& fs);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_EXCHANGE_NAMES_H_

@@ -13,6 +13,8 @@
 #include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 // The expected contents under the four names. Where names that differ only
@@ -168,3 +170,5 @@ TEST(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

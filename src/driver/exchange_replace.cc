@@ -6,6 +6,8 @@
 
 #include "driver/file_copy.h"
 
+namespace ellfoci {
+
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
                             const char* exchange, const std::string& input) {
   // Before anything changes: a rename would replace a read-only file that
@@ -37,3 +39,5 @@ bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange)
          ReadWholeFile(fs, exchange, &now).status == 0 && now == output &&
          fs.SetOutputMark(work, false);
 }
+
+}  // namespace ellfoci

@@ -11,6 +11,8 @@
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 // Puts the finished work file `work`, still open as `written` (the writer
 // that wrote it, everything flushed to the system), in the place of the
 // exchange file `exchange`, which held `input` when the run read it, so that
@@ -43,5 +45,7 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
 // file an ordinary leftover again. Otherwise no, and no file is touched,
 // until the user puts the output in place and clears the mark.
 bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_EXCHANGE_REPLACE_H_

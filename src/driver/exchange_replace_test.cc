@@ -12,6 +12,8 @@
 #include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 TEST(ExchangeReplaceTest, OutputTakesThePlaceOfTheExchangeFile) {
@@ -189,3 +191,5 @@ TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

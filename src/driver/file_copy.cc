@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace ellfoci {
+
 unsigned CountLines(TextReader& in, unsigned max_lines) {
   char line[kChunkMax + 1];
   unsigned count = 0;
@@ -83,3 +85,5 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   // mark stays for the next run to settle.
   return copied;
 }
+
+}  // namespace ellfoci

@@ -11,6 +11,8 @@
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 // Reads in chunk by chunk (lines of at most 254 characters) and returns how
 // many it read, stopping after max_lines: enough to tell an over-long file
 // without reading all of it. Whether the reads went through, Rewind or
@@ -56,5 +58,7 @@ Outcome WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Writ
 // does not open or is `from` itself under another name or through a link
 // ("open" `to`), no room and any failure of the copy ("write" `to`).
 Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_FILE_COPY_H_

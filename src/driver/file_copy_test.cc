@@ -10,6 +10,8 @@
 #include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 TEST(FileCopyTest, CountsChunksUpToTheLimit) {
@@ -131,3 +133,5 @@ TEST(FileCopyTest, WholeFileReadAndWrittenOver) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

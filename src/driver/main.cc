@@ -9,9 +9,9 @@
 #include "files/file_system.h"
 
 int main(int argc, char** argv) {
-  MakeOversizeWritesFail();
-  TextWriter out = ConsoleWriter(stdout);
-  TextWriter err = ConsoleWriter(stderr);
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  return RunAndReport(argc, argv, *fs, Console{out, err});
+  ellfoci::MakeOversizeWritesFail();
+  ellfoci::TextWriter out = ellfoci::ConsoleWriter(stdout);
+  ellfoci::TextWriter err = ellfoci::ConsoleWriter(stderr);
+  std::unique_ptr<ellfoci::FileSystem> fs = ellfoci::SystemFileSystem();
+  return ellfoci::RunAndReport(argc, argv, *fs, ellfoci::Console{out, err});
 }

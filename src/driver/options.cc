@@ -7,6 +7,8 @@
 #include "exchange/values.h"
 #include "exchange/writers.h"
 
+namespace ellfoci {
+
 // A colour number: the value's last digit, where 0 and negative remainders
 // would name no colour and give 1.
 static int ColourOf(int value) {
@@ -69,3 +71,5 @@ bool AsksForUsage(int argc, char** argv) {
   }
   return false;
 }
+
+}  // namespace ellfoci

@@ -15,6 +15,8 @@
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // What the command prints for -h, /? and --help: what it does, its options,
 // where its guides are.
 inline const char kUsage[] =
@@ -47,5 +49,7 @@ void opt(Settings& settings, const char* arg, TextWriter& report, TextWriter& er
 // that starts with "-" or "/" goes to opt, in order; other arguments are
 // ignored.
 Settings ReadOptions(int argc, char** argv, TextWriter& report, TextWriter& errors);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_OPTIONS_H_

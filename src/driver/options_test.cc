@@ -8,6 +8,8 @@
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 namespace {
 
 struct OptionCase {
@@ -127,3 +129,5 @@ TEST(OptionsTest, ExactFormsAskForTheUsageAnywhere) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

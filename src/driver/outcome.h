@@ -5,6 +5,8 @@
 #ifndef ELLFOCI_DRIVER_OUTCOME_H_
 #define ELLFOCI_DRIVER_OUTCOME_H_
 
+namespace ellfoci {
+
 // A step either finishes (status 0) or fails with the run's exit status: 1
 // for the run's own steps, -1 for the file copier's. A failure that names a
 // file is reported once, by the run, as "Cannot <verb> file: <file> ".
@@ -17,5 +19,7 @@ struct Outcome {
 inline Outcome Failure(int status, const char* verb, const char* file) {
   return Outcome{status, verb, file};
 }
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_OUTCOME_H_

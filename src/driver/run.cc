@@ -17,6 +17,8 @@
 #include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // "he" is a notice line, in Shift_JIS as the host reads it: too many
 // elements, and the limit.
 static const char kOverLimitNotice[] =
@@ -87,3 +89,5 @@ int RunAndReport(int argc, char** argv, FileSystem& fs, Console console) {
     Emit(console.err, "Cannot %s file: %s \n", outcome.verb, outcome.file);
   return outcome.status;
 }
+
+}  // namespace ellfoci

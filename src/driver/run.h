@@ -14,6 +14,8 @@
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 // Where a run shows what it has to say: its reports (levels 2 and 3) and its
 // failure messages. The process hands in its standard output and error.
 struct Console {
@@ -36,5 +38,7 @@ struct Console {
 // of the output only where a copy in place was stopped and the drawing
 // could not be put back, with the output kept and marked.
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_RUN_H_

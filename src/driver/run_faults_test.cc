@@ -16,6 +16,8 @@
 #include "support/run_in_memory.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 const char kInput[] = "# c\r\nci 100 50 50 0 0 0.6 0\r\n";
@@ -347,3 +349,5 @@ TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -19,6 +19,8 @@
 #include "support/run_in_memory.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
@@ -151,3 +153,5 @@ TEST(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -12,6 +12,8 @@
 #include "support/expected_lines.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 TEST(Win32FileSystemTest, ReadOnlyAttributeRefusesTheCopyBack) {
@@ -66,3 +68,5 @@ TEST(Win32FileSystemTest, FileHeldWithEveryShareTakesTheWholeOutput) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -13,6 +13,8 @@
 #include "support/run_in_memory.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
@@ -152,3 +154,5 @@ TEST(RunTest, WhatStandsAtTheWorkFilesName) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -1,6 +1,8 @@
 // Which leftovers of the work file are the command's own.
 #include "driver/work_file.h"
 
+namespace ellfoci {
+
 bool IsOwnLeftover(const FileStat& leftover, const FileStat& exchange) {
   // A second name would be another's file under ours; a file of another
   // user is theirs, even in a folder all may write; a marked one holds an
@@ -17,3 +19,5 @@ void RemoveOwnLeftover(FileSystem& fs, const char* work, const char* exchange) {
     fs.RemoveIfStill(work, leftover.id);
   }
 }
+
+}  // namespace ellfoci

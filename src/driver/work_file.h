@@ -7,6 +7,8 @@
 
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 // Whether `leftover`, as Stat told it with the name taken as itself, is
 // certainly a work file this command left: a plain file of its own (no
 // link, no second name), the user's, in this folder, without the output
@@ -19,5 +21,7 @@ bool IsOwnLeftover(const FileStat& leftover, const FileStat& exchange);
 // the one that was checked, not whatever stands under the name by then.
 // Anything else stays as it is, and the work file then cannot be made.
 void RemoveOwnLeftover(FileSystem& fs, const char* work, const char* exchange);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_WORK_FILE_H_

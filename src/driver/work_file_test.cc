@@ -7,6 +7,8 @@
 
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 // Only what is certainly the command's own leftover is removed; anything
@@ -82,3 +84,5 @@ TEST(WorkFileTest, WhatMakesALeftoverItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

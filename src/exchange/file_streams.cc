@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace ellfoci {
+
 namespace {
 
 // A reading handle that keeps a copy of what it reads, until the first
@@ -49,3 +51,5 @@ bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out) {
   out = FileWriter(std::move(file));
   return opened;
 }
+
+}  // namespace ellfoci

@@ -9,6 +9,8 @@
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 // Opens name with fs as an exchange file to read into in, whatever in held
 // before; false, with in reading nothing, where it does not open. With kept,
 // every byte in reads from the file is also appended to *kept, up to the
@@ -17,5 +19,7 @@ bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kep
 // Makes name with fs as a new exchange file to write into out (CreateFresh);
 // false, with out writing nowhere, where it cannot.
 bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_EXCHANGE_FILE_STREAMS_H_

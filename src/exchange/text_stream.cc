@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+namespace ellfoci {
+
 namespace {
 
 // Hands out data[0, len) as if it were a file's content.
@@ -228,3 +230,5 @@ void Emit(TextWriter& out, const char* format, ...) {
   va_end(args);
   WriteText(out, big.data(), (size_t)n);
 }
+
+}  // namespace ellfoci

@@ -28,6 +28,8 @@
 
 #include "files/file_handle.h"
 
+namespace ellfoci {
+
 // The reading limit of a line: a chunk holds at most this many characters,
 // its newline included; a longer line is read as several chunks.
 constexpr size_t kChunkMax = 254;
@@ -134,5 +136,7 @@ void Emit(TextWriter& out, const char* format, ...)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_EXCHANGE_TEXT_STREAM_H_

@@ -13,6 +13,8 @@
 #include "support/reference_chunks.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 // Streams over files the C library opens, as the driver's file systems open
@@ -343,3 +345,5 @@ TEST(TextStreamTest, StreamsOverNoHandleReadAndWriteNothing) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

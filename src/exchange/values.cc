@@ -6,6 +6,8 @@
 
 #include "numeric/real_reader.h"
 
+namespace ellfoci {
+
 const char* FieldsFrom(const char* line, size_t len, size_t pos) {
   return pos - 1 <= len ? line + (pos - 1) : "";
 }
@@ -90,3 +92,5 @@ int DecimalPrefix(const char* text) {
   int value = 0;
   return ReadDec(text, &value) ? value : 0;
 }
+
+}  // namespace ellfoci

@@ -15,6 +15,8 @@
 
 #include <cstddef>
 
+namespace ellfoci {
+
 // Where a record's values start, as 1-based character positions.
 constexpr size_t kAfterBlank = 2;      // a line record: " x1 y1 x2 y2"
 constexpr size_t kAfterTag = 3;        // most records: "lg3", "ci 1 2 3"
@@ -44,5 +46,7 @@ int ReadReals(const char* text, double* const* fields, int n);
 // The leading decimal integer of an option value as atoi reads it: 0 when
 // the text does not begin with one; clamped to the int range.
 int DecimalPrefix(const char* text);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_EXCHANGE_VALUES_H_

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+namespace ellfoci {
+
 namespace {
 
 TEST(ValuesTest, FieldsFromAShortRecordReadNothing) {
@@ -113,3 +115,5 @@ TEST(ValuesTest, DecimalPrefix) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

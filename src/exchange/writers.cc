@@ -8,6 +8,8 @@
 
 #include "numeric/fixed_format.h"
 
+namespace ellfoci {
+
 // A record put together in place and written in one piece. The buffer holds
 // eight reals of the largest size with room to spare; a record that does not
 // fit (a long text, or huge reals) moves to `spill` and goes on there, so
@@ -170,3 +172,5 @@ double LengSen(double x1, double y1, double x2, double y2) {
   double dy = y2 - y1;
   return sqrt(dx * dx + dy * dy);
 }
+
+}  // namespace ellfoci

@@ -11,6 +11,8 @@
 
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // The record writers. The annotation uses Lcout to MojiOutSD; MojiOutD1,
 // MojiOutD2, SolidSQ and LengSen have no caller in the command but belong to
 // the same set of record formats the host reads, and are kept with them.
@@ -31,5 +33,7 @@ void SolidSQ(TextWriter& out, double x1, double y1, double x2, double y2, double
 
 // Distance between (x1, y1) and (x2, y2).
 double LengSen(double x1, double y1, double x2, double y2);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_EXCHANGE_WRITERS_H_

@@ -12,6 +12,8 @@
 
 #include "numeric/fixed_format.h"
 
+namespace ellfoci {
+
 namespace {
 
 struct WriterCase {
@@ -203,3 +205,5 @@ TEST(WritersTest, NonFiniteRealsAreSpelledAlike) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace ellfoci {
+
 class FileHandle {
  public:
   virtual ~FileHandle() = default;
@@ -56,5 +58,7 @@ struct StdioHooks {
 // A handle over a C stream: reads with fread, writes with fwrite, flushes
 // with fflush, rewinds with fseek. Null when f is null.
 std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, StdioHooks hooks = {});
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_FILES_FILE_HANDLE_H_

@@ -13,6 +13,8 @@
 
 #include "files/file_handle.h"
 
+namespace ellfoci {
+
 // Whether a name that is a symbolic link stands for what it leads to (as
 // for opening it) or for the link itself (as for renaming it).
 enum class Links { kFollow, kAsThemselves };
@@ -141,5 +143,7 @@ bool SameFile(FileSystem& fs, const char* a, const char* b, Links links);
 // does, rather than end the process (POSIX: SIGXFSZ is ignored). For main,
 // once, before any file is written.
 void MakeOversizeWritesFail();
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_FILES_FILE_SYSTEM_H_

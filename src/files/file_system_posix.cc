@@ -14,6 +14,8 @@
 #include "files/file_system.h"
 #include "files/stdio_files.h"
 
+namespace ellfoci {
+
 namespace {
 
 // The output mark, and the mode a cleared mark leaves.
@@ -266,3 +268,5 @@ void MakeOversizeWritesFail() {
   // limit.
   signal(SIGXFSZ, SIG_IGN);
 }
+
+}  // namespace ellfoci

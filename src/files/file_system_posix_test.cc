@@ -10,6 +10,8 @@
 #include "files/file_system.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 // Nothing but a plain file opens for reading, and nothing waits to open: a
@@ -85,3 +87,5 @@ TEST(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -11,6 +11,8 @@
 
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 TEST(FileSystemTest, WhatStandsUnderAName) {
@@ -275,3 +277,5 @@ TEST(FileSystemTest, GuardHeldAndReleased) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

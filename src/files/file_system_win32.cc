@@ -19,6 +19,8 @@
 #include "files/file_system.h"
 #include "files/stdio_files.h"
 
+namespace ellfoci {
+
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -382,3 +384,5 @@ std::unique_ptr<FileSystem> SystemFileSystem() { return std::make_unique<Win32Fi
 
 // Windows has no signal for a write past a size limit: the write fails.
 void MakeOversizeWritesFail() {}
+
+}  // namespace ellfoci

@@ -13,6 +13,8 @@
 #include "files/file_system.h"
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 TEST(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
@@ -142,3 +144,5 @@ TEST(Win32FileSystemTest, LeftoverHeldWithoutLeaveToDeleteStays) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace ellfoci {
+
 std::unique_ptr<FileHandle> PlainFileReader(FILE* f) {
   if (f == nullptr) return nullptr;
   struct stat st;
@@ -16,3 +18,5 @@ std::unique_ptr<FileHandle> PlainFileReader(FILE* f) {
   }
   return StdioHandle(f, Owning::kCloses);
 }
+
+}  // namespace ellfoci

@@ -10,9 +10,13 @@
 
 #include "files/file_handle.h"
 
+namespace ellfoci {
+
 // A reading handle over f, opened for reading in binary mode, where it is a
 // plain file. Anything else (a folder, which fopen opens on some systems, a
 // pipe, a socket, a device) is closed: null, as for a null f.
 std::unique_ptr<FileHandle> PlainFileReader(FILE* f);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_FILES_STDIO_FILES_H_

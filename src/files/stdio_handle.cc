@@ -4,6 +4,8 @@
 
 #include "files/file_handle.h"
 
+namespace ellfoci {
+
 namespace {
 
 class StdioFile : public FileHandle {
@@ -42,3 +44,5 @@ std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, StdioHooks hooks
   if (f == nullptr) return nullptr;
   return std::make_unique<StdioFile>(f, owning, hooks);
 }
+
+}  // namespace ellfoci

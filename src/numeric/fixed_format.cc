@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace ellfoci {
+
 // Reals below this magnitude take the fast path: with twelve decimals their
 // scaled value stays below 2^63.
 constexpr double kFastLimit = 8388608.0;  // 2^23
@@ -109,3 +111,5 @@ std::string FixedText(double v, int decimals) {
   big.resize((size_t)len);
   return big;
 }
+
+}  // namespace ellfoci

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+namespace ellfoci {
+
 // The longest text FormatFixed writes: a sign, 19 digits, a point.
 constexpr size_t kFixedMax = 21;
 
@@ -31,5 +33,7 @@ size_t FormatNonFinite(char* buf, double v);
 // libraries disagree on the sign of a NaN, so these are spelled here, and
 // the text is the same on both builds.
 std::string FixedText(double v, int decimals);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_NUMERIC_FIXED_FORMAT_H_

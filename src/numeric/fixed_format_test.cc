@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ellfoci {
+
 namespace {
 
 // What the C library prints for v with the given decimals.
@@ -139,3 +141,5 @@ TEST(FixedTextTest, FormatNonFiniteTakesOnlyNonFinite) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace ellfoci {
+
 namespace {
 
 TEST(PiBits, TwoOverPiTimesPiOverFourIsJustBelowOneHalf) {
@@ -36,3 +38,5 @@ TEST(PiBits, TwoOverPiTimesPiOverFourIsJustBelowOneHalf) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace ellfoci {
+
 static bool HasWord(const char* p, const char* word) {
   size_t n = strlen(word);
   for (size_t i = 0; i < n; i++) {
@@ -116,3 +118,5 @@ double RealValue(const char* p, size_t n) {
   if (end != p + n) v = strtod(std::string(p, n).c_str(), nullptr);
   return v;
 }
+
+}  // namespace ellfoci

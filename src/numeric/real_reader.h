@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+namespace ellfoci {
+
 // The length of the longest prefix of p that is a complete real, or 0: a
 // decimal with optional exponent, a hexadecimal ("0x1.8p3"), "inf",
 // "infinity" or "nan" (with an optional "(chars)" payload), each in either
@@ -21,5 +23,7 @@ size_t RealExtent(const char* p);
 // The value of the n characters at p, a real as RealExtent measured it
 // (n > 0), correctly rounded as strtod rounds it.
 double RealValue(const char* p, size_t n);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_NUMERIC_REAL_READER_H_

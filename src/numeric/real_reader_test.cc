@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace ellfoci {
+
 namespace {
 
 TEST(RealReaderTest, ExtentAndValue) {
@@ -113,3 +115,5 @@ TEST(RealReaderTest, ValueTakesOnlyTheExtent) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

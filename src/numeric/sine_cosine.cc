@@ -8,6 +8,8 @@
 
 #include "numeric/pi_bits.h"
 
+namespace ellfoci {
+
 namespace {
 
 // ---- Double-double arithmetic: an unevaluated sum hi + lo, |lo| <= ulp(hi)/2.
@@ -466,3 +468,5 @@ SineCosine SineCosineOf(double x) {
   if (QuickSineCosine(x, &out)) return out;
   return PreciseSineCosine(x);
 }
+
+}  // namespace ellfoci

@@ -16,6 +16,8 @@
 #ifndef ELLFOCI_NUMERIC_SINE_COSINE_H_
 #define ELLFOCI_NUMERIC_SINE_COSINE_H_
 
+namespace ellfoci {
+
 struct SineCosine {
   double sine;
   double cosine;
@@ -33,5 +35,7 @@ bool QuickSineCosine(double x, SineCosine* out);
 // The fixed-point path, correctly rounded on its own; slower. Finite x with
 // |x| >= 2^-27 only.
 SineCosine PreciseSineCosine(double x);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_NUMERIC_SINE_COSINE_H_

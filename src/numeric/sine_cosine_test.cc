@@ -10,6 +10,8 @@
 
 #include "numeric_checks/sine_cosine_cases.h"
 
+namespace ellfoci {
+
 namespace {
 
 uint64_t Bits(double d) {
@@ -88,3 +90,5 @@ TEST(SineCosine, RightAnglesInDegrees) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

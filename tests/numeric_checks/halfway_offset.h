@@ -5,6 +5,8 @@
 
 #include <mpfr.h>
 
+namespace ellfoci {
+
 // Signed distance of the nonzero v from the nearest half-way point between
 // doubles, in units of the last place: positive when |v| lies above it. The
 // steps are exact at v's own precision; only the answer is rounded.
@@ -21,5 +23,7 @@ inline double HalfwayOffset(mpfr_srcptr v) {
   mpfr_clears(scaled, fl, (mpfr_ptr)0);
   return offset;
 }
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_TESTS_NUMERIC_CHECKS_HALFWAY_OFFSET_H_

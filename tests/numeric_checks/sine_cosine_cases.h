@@ -4,6 +4,8 @@
 #ifndef ELLFOCI_NUMERIC_CHECKS_SINE_COSINE_CASES_H_
 #define ELLFOCI_NUMERIC_CHECKS_SINE_COSINE_CASES_H_
 
+namespace ellfoci {
+
 struct HardCase {
   const char* name;
   double x, sine, cosine;
@@ -65,5 +67,7 @@ const HardCase kHardCases[] = {
     {"312.26227064954031 degrees", 0x1.5ccce0bbda472p+2, -0x1.7aeafe8abcdecp-1, 0x1.58553d1a2bbe0p-1, false},
 };
 // clang-format on
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_NUMERIC_CHECKS_SINE_COSINE_CASES_H_

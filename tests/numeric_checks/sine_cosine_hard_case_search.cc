@@ -35,6 +35,8 @@
 
 #include "numeric_checks/halfway_offset.h"
 
+namespace ellfoci {
+
 namespace {
 
 typedef unsigned __int128 u128;
@@ -187,7 +189,7 @@ int HalfPi(int count) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int CheckMain(int argc, char** argv) {
   if (argc >= 4 && !strcmp(argv[1], "quarter-pi")) {
     bool sine = !strcmp(argv[2], "sine");
     if (!sine && strcmp(argv[2], "cosine")) return 2;
@@ -203,3 +205,7 @@ int main(int argc, char** argv) {
           argv[0], argv[0]);
   return 2;
 }
+
+}  // namespace ellfoci
+
+int main(int argc, char** argv) { return ellfoci::CheckMain(argc, argv); }

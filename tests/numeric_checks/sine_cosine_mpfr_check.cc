@@ -42,6 +42,8 @@
 #include "numeric_checks/halfway_offset.h"
 #include "numeric_checks/sine_cosine_cases.h"
 
+namespace ellfoci {
+
 namespace {
 
 uint64_t state;
@@ -336,7 +338,7 @@ bool TablesMatch() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int CheckMain(int argc, char** argv) {
   long count = 200000;
   uint64_t seed = 17;
   for (int i = 1; i < argc; ++i) {
@@ -375,3 +377,7 @@ int main(int argc, char** argv) {
   }
   return failures == 0 && tables ? 0 : 1;
 }
+
+}  // namespace ellfoci
+
+int main(int argc, char** argv) { return ellfoci::CheckMain(argc, argv); }

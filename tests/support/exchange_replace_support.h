@@ -11,6 +11,8 @@
 #include "exchange/file_streams.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 inline const char kReplaceInput[] = "# the host's drawing\r\nci 0 0 10 0 0 0.5 0\r\n";
 
 // An output longer than the counting copy's limit of 50001 lines, with
@@ -42,5 +44,7 @@ inline std::string WriteAndReplace(FileSystem& fs, const std::string& output, co
   EXPECT_TRUE(Flush(written));
   return Show(ReplaceExchangeFile(fs, written, work, exchange, input));
 }
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_TESTS_SUPPORT_EXCHANGE_REPLACE_SUPPORT_H_

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ellfoci {
+
 // The notice after the records of an input with a plain circle: "not an
 // ellipse", in Shift_JIS.
 inline const char kNotEllipseNotice[] =
@@ -35,5 +37,7 @@ inline std::string WithCrLf(const std::string& text) {
   }
   return out;
 }
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_TESTS_SUPPORT_EXPECTED_LINES_H_

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace ellfoci {
+
 namespace {
 
 // A handle whose reads, writes, flushes and closes ask the file system
@@ -148,3 +150,5 @@ Guard FaultFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
   if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
   return base_->TakeFolderGuard(held);
 }
+
+}  // namespace ellfoci

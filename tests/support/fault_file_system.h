@@ -19,6 +19,8 @@
 
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 enum class Op {
   kOpenToRead,
   kCreateFresh,
@@ -93,5 +95,7 @@ class FaultFileSystem : public FileSystem {
   std::map<std::pair<Op, std::string>, int> counts_;
   bool dead_ = false;  // a kDieAfter... has struck: nothing reaches the disk any more
 };
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_TESTS_SUPPORT_FAULT_FILE_SYSTEM_H_

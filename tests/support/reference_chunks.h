@@ -12,6 +12,8 @@
 
 #include "exchange/text_stream.h"
 
+namespace ellfoci {
+
 // How the bytes reach the reader.
 enum class Held {
   kInFile,    // a file's bytes: a CR directly before an LF is dropped, a lone CR is a character
@@ -37,5 +39,7 @@ inline std::vector<std::string> ReferenceChunks(const std::string& bytes, Held h
   if (!chunk.empty() && chunks.size() < max_chunks) chunks.push_back(chunk);
   return chunks;
 }
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_TESTS_SUPPORT_REFERENCE_CHUNKS_H_

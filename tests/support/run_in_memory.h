@@ -10,6 +10,8 @@
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
+namespace ellfoci {
+
 // What a run shows on the console and returns.
 struct Shown {
   int status;
@@ -27,5 +29,7 @@ inline Shown RunCommand(FileSystem& fs, const std::vector<const char*>& args) {
   shown.status = RunAndReport((int)argv.size(), argv.data(), fs, Console{out, err});
   return shown;
 }
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_TESTS_SUPPORT_RUN_IN_MEMORY_H_

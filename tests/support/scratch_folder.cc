@@ -18,6 +18,8 @@
 #define getpid _getpid
 #endif
 
+namespace ellfoci {
+
 namespace {
 
 bool IsFolder(const std::string& path) {
@@ -124,3 +126,5 @@ std::string ReadFile(const std::string& name) {
   fclose(f);
   return bytes;
 }
+
+}  // namespace ellfoci

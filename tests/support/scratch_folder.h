@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace ellfoci {
+
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -41,5 +43,7 @@ bool ReadOnlyIsRefused();
 void WriteFile(const std::string& name, const std::string& bytes);
 // The bytes of the file `name`, or "-" when it does not open.
 std::string ReadFile(const std::string& name);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_TESTS_SUPPORT_SCRATCH_FOLDER_H_

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace ellfoci {
+
 const char kUsage[] =
     "usage: ellfoci-preview BEFORE.TXT [AFTER.TXT] OUT.svg\n"
     "Draws the exchange file BEFORE.TXT in grey and, when given, the command's output\n"
@@ -49,3 +51,5 @@ ArgsUse ReadPreviewArgs(int argc, char** argv, PreviewArgs* args, const char** p
   args->out = out;
   return ArgsUse::kRun;
 }
+
+}  // namespace ellfoci

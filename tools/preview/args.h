@@ -8,6 +8,8 @@
 #ifndef ELLFOCI_PREVIEW_ARGS_H_
 #define ELLFOCI_PREVIEW_ARGS_H_
 
+namespace ellfoci {
+
 struct PreviewArgs {
   const char* before = nullptr;
   const char* after = nullptr;  // null when not given
@@ -24,5 +26,7 @@ extern const char kUsage[];
 
 // Reads argv[1 .. argc-1].
 ArgsUse ReadPreviewArgs(int argc, char** argv, PreviewArgs* args, const char** problem);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_PREVIEW_ARGS_H_

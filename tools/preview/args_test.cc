@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace ellfoci {
+
 namespace {
 
 TEST(ArgsTest, CommandLines) {
@@ -80,3 +82,5 @@ TEST(ArgsTest, CommandLines) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

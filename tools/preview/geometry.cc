@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace ellfoci {
+
 double CosDeg(double degrees) {
   double d = fmod(degrees, 360.0);
   if (d == 0) return 1;
@@ -98,3 +100,5 @@ Box CurveBox(const Curve& c) {
   }
   return box;
 }
+
+}  // namespace ellfoci

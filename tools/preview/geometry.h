@@ -11,6 +11,8 @@
 #ifndef ELLFOCI_PREVIEW_GEOMETRY_H_
 #define ELLFOCI_PREVIEW_GEOMETRY_H_
 
+namespace ellfoci {
+
 // The double nearest to pi.
 constexpr double kPi = 3.141592653589793;
 
@@ -60,5 +62,7 @@ void AddBox(Box& box, const Box& other);
 
 // The smallest box holding the curve (the arc only, for an arc).
 Box CurveBox(const Curve& c);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_PREVIEW_GEOMETRY_H_

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace ellfoci {
+
 namespace {
 
 constexpr double kSqrt3 = 1.7320508075688772;
@@ -167,3 +169,5 @@ TEST(GeometryTest, BoxesGrow) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

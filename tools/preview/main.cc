@@ -12,6 +12,8 @@
 #include "preview/preview.h"
 #include "preview/records.h"
 
+namespace ellfoci {
+
 // Reads the named exchange file; false, reported, when it cannot be read.
 static bool ReadExchangeFile(const char* name, Drawing& drawing) {
   TextReader in;
@@ -53,7 +55,7 @@ static bool WritePicture(const char* name, const std::string& svg) {
   return ok;
 }
 
-int main(int argc, char** argv) {
+static int PreviewMain(int argc, char** argv) {
   PreviewArgs args;
   const char* problem = "";
   switch (ReadPreviewArgs(argc, argv, &args, &problem)) {
@@ -73,3 +75,7 @@ int main(int argc, char** argv) {
   std::string svg = PreviewSvg(before, args.after != nullptr ? &after : nullptr);
   return WritePicture(args.out, svg) ? 0 : 1;
 }
+
+}  // namespace ellfoci
+
+int main(int argc, char** argv) { return ellfoci::PreviewMain(argc, argv); }

@@ -1,6 +1,8 @@
 // The palette table.
 #include "preview/palette.h"
 
+namespace ellfoci {
+
 const char* PaletteColor(int n) {
   static const char* const kColors[] = {
       "#1a1a1a",  // 1
@@ -15,3 +17,5 @@ const char* PaletteColor(int n) {
   };
   return n >= 1 && n <= 9 ? kColors[n - 1] : kColors[0];
 }
+
+}  // namespace ellfoci

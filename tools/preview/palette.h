@@ -11,10 +11,14 @@
 #ifndef ELLFOCI_PREVIEW_PALETTE_H_
 #define ELLFOCI_PREVIEW_PALETTE_H_
 
+namespace ellfoci {
+
 constexpr const char* kBeforeColor = "#b0b0b0";
 constexpr const char* kGroundColor = "#ffffff";
 
 // The "#rrggbb" colour of the host's colour number n.
 const char* PaletteColor(int n);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_PREVIEW_PALETTE_H_

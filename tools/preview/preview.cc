@@ -6,6 +6,8 @@
 #include "preview/geometry.h"
 #include "preview/palette.h"
 
+namespace ellfoci {
+
 // Sizes as fractions of the extent's larger side.
 constexpr double kStrokeShare = 0.002;
 constexpr double kDotShare = 0.003;
@@ -146,3 +148,5 @@ std::string PreviewSvg(const Drawing& before, const Drawing* after) {
   svg += "</g>\n</svg>\n";
   return svg;
 }
+
+}  // namespace ellfoci

@@ -13,6 +13,8 @@
 #include "preview/records.h"
 #include "preview/svg_elements.h"
 
+namespace ellfoci {
+
 // The extent of the drawing's shapes: the curves' own extents, the ends of
 // lines, points, and the base points of texts (not the texts' room).
 Box ShapesBox(const Drawing& drawing);
@@ -28,5 +30,7 @@ Layout LayoutFor(const Drawing& before, const Drawing* after);
 // The SVG document (UTF-8, newlines) of before in kBeforeColor and, when not
 // null, after over it in the palette's colours.
 std::string PreviewSvg(const Drawing& before, const Drawing* after);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_PREVIEW_PREVIEW_H_

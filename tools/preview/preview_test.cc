@@ -9,6 +9,8 @@
 #include "annotate/settings.h"
 #include "preview/palette.h"
 
+namespace ellfoci {
+
 namespace {
 
 // The worked example's ellipse.
@@ -162,3 +164,5 @@ TEST(PreviewTest, PaletteColours) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

@@ -9,6 +9,8 @@
 #include "exchange/values.h"
 #include "preview/shift_jis.h"
 
+namespace ellfoci {
+
 static bool Usable(const double* values, int n) {
   for (int i = 0; i < n; i++) {
     if (!std::isfinite(values[i]) || fabs(values[i]) > kCoordinateMax) return false;
@@ -139,3 +141,5 @@ Drawing DrawingFromText(const std::string& text) {
   ReadDrawing(in, drawing);
   return drawing;
 }
+
+}  // namespace ellfoci

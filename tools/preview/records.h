@@ -24,6 +24,8 @@
 #include "exchange/text_stream.h"
 #include "preview/geometry.h"
 
+namespace ellfoci {
+
 // The longest record read; the rest of a longer line is dropped.
 constexpr size_t kRecordMax = 4096;
 // Values beyond this magnitude cannot be drawn beside anything else.
@@ -64,5 +66,7 @@ void ReadDrawing(TextReader& in, Drawing& drawing);
 
 // ReadDrawing over memory: text holds lines with plain newlines.
 Drawing DrawingFromText(const std::string& text);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_PREVIEW_RECORDS_H_

@@ -8,6 +8,8 @@
 
 #include "support/scratch_folder.h"
 
+namespace ellfoci {
+
 namespace {
 
 struct Read {
@@ -237,3 +239,5 @@ TEST(RecordsTest, AFileWithCrLfLines) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

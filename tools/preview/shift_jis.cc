@@ -8,6 +8,8 @@
 #include <iconv.h>
 #endif
 
+namespace ellfoci {
+
 static const char kReplacement[] = "\xef\xbf\xbd";  // U+FFFD
 
 static void AppendUtf8(std::string& out, unsigned long code) {
@@ -115,3 +117,5 @@ std::string ShiftJisToUtf8(const char* text, size_t len) {
   if (opened) CloseConverter(conv);
   return out;
 }
+
+}  // namespace ellfoci

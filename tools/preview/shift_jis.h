@@ -12,7 +12,11 @@
 #include <cstddef>
 #include <string>
 
+namespace ellfoci {
+
 // The UTF-8 form of len bytes of Shift_JIS text.
 std::string ShiftJisToUtf8(const char* text, size_t len);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_PREVIEW_SHIFT_JIS_H_

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ellfoci {
+
 namespace {
 
 TEST(ShiftJisTest, ConvertsToUtf8) {
@@ -34,3 +36,5 @@ TEST(ShiftJisTest, ConvertsToUtf8) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci

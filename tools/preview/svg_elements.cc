@@ -7,6 +7,8 @@
 
 #include "preview/geometry.h"
 
+namespace ellfoci {
+
 // Angles are written to a millionth of a degree whatever the drawing's size.
 constexpr int kAngleDecimals = 6;
 
@@ -125,3 +127,5 @@ std::string ShapeElement(const Shape& shape, const char* color, const Layout& la
   }
   return "";
 }
+
+}  // namespace ellfoci

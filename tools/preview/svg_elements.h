@@ -11,6 +11,8 @@
 
 #include "preview/records.h"
 
+namespace ellfoci {
+
 // Sizes of a picture, in drawing units.
 struct Layout {
   Box view;           // the drawing's extent with its margin, y upwards
@@ -33,5 +35,7 @@ std::string XmlEscaped(const std::string& text);
 // is a <path> of one elliptical arc segment, or two when it is longer than a
 // half turn, so that its ends are never the same point.
 std::string ShapeElement(const Shape& shape, const char* color, const Layout& layout);
+
+}  // namespace ellfoci
 
 #endif  // ELLFOCI_PREVIEW_SVG_ELEMENTS_H_

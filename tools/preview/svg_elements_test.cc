@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ellfoci {
+
 namespace {
 
 TEST(SvgElementsTest, Numbers) {
@@ -131,3 +133,5 @@ TEST(SvgElementsTest, DecimalsFollowTheLayout) {
 }
 
 }  // namespace
+
+}  // namespace ellfoci
