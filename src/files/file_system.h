@@ -103,9 +103,11 @@ class FileSystem {
   virtual bool HasEntrySpelled(const char* name) = 0;
   // Sets or clears the output mark (FileStat::marked) of the plain file
   // name, never through a link, through a handle of that file, and takes
-  // the change to the disk. Clearing leaves a file its owner may read and
-  // write (POSIX: mode 0600). False where it cannot, or the system did not
-  // take the change.
+  // the change to the disk; a mark that is set takes the file's name in the
+  // folder along (a sync of the folder, where the system needs one), so
+  // that after a power cut the marked file still stands under its name.
+  // Clearing leaves a file its owner may read and write (POSIX: mode 0600).
+  // False where it cannot, or the system did not take the change.
   virtual bool SetOutputMark(const char* name, bool marked) = 0;
 
   // Renames from to to unless something already stands under to, in one

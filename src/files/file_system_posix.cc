@@ -56,6 +56,14 @@ int OpenToLookAt(const char* name) {
 
 bool SyncFile(FILE* f) { return fsync(fileno(f)) == 0; }
 
+// Takes the current folder's entries to the disk. What changed in it is
+// done already; the sync only makes it durable, and a file system that
+// cannot sync a folder does not undo it, so its answer is not a failure.
+void SyncFolder() {
+  Descriptor folder(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) fsync(folder.get());
+}
+
 // Ends a plain file where the writing has come to; a device or a pipe has
 // no end to set.
 bool CutFile(FILE* f) {
@@ -193,9 +201,13 @@ class PosixFileSystem : public FileSystem {
     mode_t mode = marked ? kMarkedMode : kUnmarkedMode;
     struct stat st;
     // Some mounts take a chmod without keeping it: the mode is read back.
-    return file.get() >= 0 && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-           fchmod(file.get(), mode) == 0 && fstat(file.get(), &st) == 0 &&
-           (st.st_mode & 07777) == mode && fsync(file.get()) == 0;
+    bool set = file.get() >= 0 && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+               fchmod(file.get(), mode) == 0 && fstat(file.get(), &st) == 0 &&
+               (st.st_mode & 07777) == mode && fsync(file.get()) == 0;
+    // A file's fsync does not take its name in the folder to the disk: a
+    // power cut could leave the marked output with no name at all.
+    if (set && marked) SyncFolder();
+    return set;
   }
 
   bool RenameNoReplace(const char* from, const char* to) override {
@@ -221,14 +233,7 @@ class PosixFileSystem : public FileSystem {
       if (had_own) chmod(from, own.st_mode & 07777);
       return false;
     }
-    // The rename is done: the folder's sync only makes it durable. A file
-    // system that cannot sync a folder does not undo it, so its answer is
-    // not a failure.
-    int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      fsync(folder);
-      close(folder);
-    }
+    SyncFolder();
     return true;
   }
 

@@ -318,6 +318,8 @@ class Win32FileSystem : public FileSystem {
         !SetReadOnlyAttribute(file.get(), marked)) {
       return false;
     }
+    // The flush of a file on NTFS also writes out the journal of its
+    // folder's entries up to it: the name is kept with the mark.
     if (marked) return FlushFileBuffers(file.get()) != 0;
     Handle written(OpenItself(name, GENERIC_WRITE));
     return written.valid() && FlushFileBuffers(written.get()) != 0;

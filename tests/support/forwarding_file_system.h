@@ -1,0 +1,57 @@
+// A file system that passes every call on to another: the base of test
+// doubles that override only what they change.
+#ifndef ELLFOCI_TESTS_SUPPORT_FORWARDING_FILE_SYSTEM_H_
+#define ELLFOCI_TESTS_SUPPORT_FORWARDING_FILE_SYSTEM_H_
+
+#include <memory>
+
+#include "files/file_system.h"
+
+namespace ellfoci {
+
+class ForwardingFileSystem : public FileSystem {
+ public:
+  // Over base, which must outlive it.
+  explicit ForwardingFileSystem(FileSystem& base) : base_(base) {}
+
+  std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
+    return base_.OpenToRead(name);
+  }
+  std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
+    return base_.CreateFresh(name);
+  }
+  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                              bool* no_room) override {
+    return base_.OpenToOverwrite(name, size, no_room);
+  }
+  FileStat Stat(const char* name, Links links) override { return base_.Stat(name, links); }
+  bool MayWrite(const char* name) override { return base_.MayWrite(name); }
+  bool HasEntrySpelled(const char* name) override { return base_.HasEntrySpelled(name); }
+  bool SetOutputMark(const char* name, bool marked) override {
+    return base_.SetOutputMark(name, marked);
+  }
+  bool RenameNoReplace(const char* from, const char* to) override {
+    return base_.RenameNoReplace(from, to);
+  }
+  bool ReplaceInOneStep(const char* from, const char* to) override {
+    return base_.ReplaceInOneStep(from, to);
+  }
+  bool Remove(const char* name) override { return base_.Remove(name); }
+  bool RemoveIfStill(const char* name, const FileId& id) override {
+    return base_.RemoveIfStill(name, id);
+  }
+  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
+    return base_.TakeFolderGuard(held);
+  }
+
+ protected:
+  // The file system under this one.
+  FileSystem& base() { return base_; }
+
+ private:
+  FileSystem& base_;
+};
+
+}  // namespace ellfoci
+
+#endif  // ELLFOCI_TESTS_SUPPORT_FORWARDING_FILE_SYSTEM_H_

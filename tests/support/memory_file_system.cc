@@ -1,0 +1,469 @@
+// The memory file system: inodes, the folder's entries as the system and as
+// the disk hold them, handles, the log and the power.
+#include "support/memory_file_system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace ellfoci {
+
+// A file or a folder, whatever names it.
+struct MemoryInode {
+  Kind kind = Kind::kPlainFile;
+  std::string bytes;    // as the system holds them
+  std::string on_disk;  // as the disk holds them
+  bool marked = false;  // on the disk as soon as it is set
+  bool read_only = false;
+  unsigned long long reserved = 0;  // room made sure of for a write over it
+};
+
+// Stored name -> index into the folder's inodes.
+using MemoryEntries = std::map<std::string, size_t>;
+
+struct MemoryFolder {
+  Names names = Names::kExact;
+  std::vector<MemoryInode> inodes;  // never shrinks: an index stays an identity
+  MemoryEntries entries;            // as the system has them
+  MemoryEntries on_disk;            // as the disk has them
+  unsigned long long room = ~0ull;
+  bool powered = true;
+  unsigned boot = 0;          // one more at each power cut: older handles fail
+  unsigned guard_holder = 0;  // the token of the guard held; 0 for none
+  unsigned guards_given = 0;
+};
+
+struct MemoryProcess {
+  std::vector<std::string> log;
+  size_t cut_after = 0;
+};
+
+namespace {
+
+constexpr unsigned long long kVolume = 1;
+
+FileId IdOf(size_t inode) {
+  FileId id;
+  id.volume = kVolume;
+  id.index = inode + 1;
+  return id;
+}
+
+bool SameName(Names names, const std::string& a, const std::string& b) {
+  if (names == Names::kExact) return a == b;
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+         });
+}
+
+// The stored name in entries that `name` finds, or "" where none does.
+std::string Found(const MemoryEntries& entries, Names names, const std::string& name) {
+  if (entries.count(name) != 0) return name;
+  for (const auto& entry : entries) {
+    if (SameName(names, entry.first, name)) return entry.first;
+  }
+  return "";
+}
+
+std::string Found(const MemoryFolder& f, const std::string& name) {
+  return Found(f.entries, f.names, name);
+}
+
+// The inode that `name` finds, or null; only until the next inode is made.
+MemoryInode* InodeUnder(MemoryFolder& f, const std::string& name) {
+  std::string stored = Found(f, name);
+  return stored.empty() ? nullptr : &f.inodes[f.entries.at(stored)];
+}
+
+unsigned long long Cost(const MemoryInode& inode, unsigned long long size) {
+  return std::max(size, inode.reserved);
+}
+
+// Whether the folder has room for the inode `at` to take `size` bytes.
+bool Fits(const MemoryFolder& f, size_t at, unsigned long long size) {
+  std::set<size_t> named;
+  for (const auto& entry : f.entries) named.insert(entry.second);
+  unsigned long long taken = 0;
+  for (size_t i : named) {
+    if (i != at) taken += Cost(f.inodes[i], f.inodes[i].bytes.size());
+  }
+  unsigned long long wanted = Cost(f.inodes[at], size);
+  return taken <= f.room && wanted <= f.room - taken;
+}
+
+// Logs an operation that was made, as `done` says it ended; the power goes
+// right after it where the process was told so. Returns done.
+bool Logged(MemoryProcess& p, MemoryFolder& f, const std::string& op, bool done) {
+  p.log.push_back(done ? op : op + " refused");
+  if (p.log.size() == p.cut_after) f.powered = false;
+  return done;
+}
+
+// Removes what stands under name, under any spelling, on the system and on
+// the disk alike.
+void Clear(MemoryFolder& f, const std::string& name) {
+  for (MemoryEntries* entries : {&f.entries, &f.on_disk}) {
+    std::string stored = Found(*entries, f.names, name);
+    if (!stored.empty()) entries->erase(stored);
+  }
+}
+
+// Puts a new inode under name, on the system and on the disk alike.
+void Put(MemoryFolder& f, const std::string& name, MemoryInode inode) {
+  Clear(f, name);
+  f.inodes.push_back(std::move(inode));
+  f.entries[name] = f.on_disk[name] = f.inodes.size() - 1;
+}
+
+class MemoryHandle : public FileHandle {
+ public:
+  MemoryHandle(std::shared_ptr<MemoryFolder> folder, std::shared_ptr<MemoryProcess> process,
+               std::string name, size_t inode, bool writes)
+      : folder_(std::move(folder)),
+        process_(std::move(process)),
+        name_(std::move(name)),
+        inode_(inode),
+        boot_(folder_->boot),
+        writes_(writes) {}
+
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    *got = 0;
+    if (!Live() || writes_) return false;
+    const std::string& bytes = folder_->inodes[inode_].bytes;
+    if (at_ < bytes.size()) {
+      *got = std::min(capacity, bytes.size() - at_);
+      memcpy(buf, bytes.data() + at_, *got);
+      at_ += *got;
+    }
+    return true;
+  }
+  bool Rewind() override {
+    if (!Live()) return false;
+    at_ = 0;
+    return true;
+  }
+  bool Write(const char* bytes, size_t n) override {
+    if (!Live()) return false;
+    return Logged(*process_, *folder_, "write " + name_, writes_ && WriteHere(bytes, n));
+  }
+  bool Flush() override {
+    if (!Live()) return false;
+    return Logged(*process_, *folder_, "flush " + name_, true);
+  }
+  bool Cut() override {
+    if (!Live()) return false;
+    std::string& bytes = folder_->inodes[inode_].bytes;
+    if (writes_ && at_ < bytes.size()) bytes.resize(at_);
+    return Logged(*process_, *folder_, "cut " + name_, writes_);
+  }
+  bool Sync() override {
+    if (!Live()) return false;
+    MemoryInode& inode = folder_->inodes[inode_];
+    inode.on_disk = inode.bytes;
+    return Logged(*process_, *folder_, "sync " + name_, true);
+  }
+  bool Close() override {
+    bool live = Live();
+    closed_ = true;
+    return live && Logged(*process_, *folder_, "close " + name_, true);
+  }
+
+ private:
+  // Whether the handle still reaches its file: not closed, the power on,
+  // and no power cut since it was opened.
+  bool Live() const { return !closed_ && folder_->powered && folder_->boot == boot_; }
+
+  // Writes n bytes at the handle's place, or none where the room lacks.
+  bool WriteHere(const char* bytes, size_t n) {
+    std::string& content = folder_->inodes[inode_].bytes;
+    size_t end = at_ + n;
+    if (!Fits(*folder_, inode_, std::max(content.size(), end))) return false;
+    if (content.size() < end) content.resize(end);
+    content.replace(at_, n, bytes, n);
+    at_ = end;
+    return true;
+  }
+
+  std::shared_ptr<MemoryFolder> folder_;
+  std::shared_ptr<MemoryProcess> process_;
+  std::string name_;  // as the opener spelled it, for the log
+  size_t inode_;
+  unsigned boot_;
+  bool writes_;
+  size_t at_ = 0;
+  bool closed_ = false;
+};
+
+// The guard of one folder, let go when it goes unless a power cut has let
+// go of it already.
+class MemoryGuard : public FolderGuard {
+ public:
+  MemoryGuard(std::shared_ptr<MemoryFolder> folder, unsigned token)
+      : folder_(std::move(folder)), token_(token) {}
+  ~MemoryGuard() override {
+    if (folder_->guard_holder == token_) folder_->guard_holder = 0;
+  }
+
+ private:
+  std::shared_ptr<MemoryFolder> folder_;
+  unsigned token_;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem(Names names)
+    : MemoryFileSystem(std::make_shared<MemoryFolder>()) {
+  folder_->names = names;
+}
+
+MemoryFileSystem::MemoryFileSystem(std::shared_ptr<MemoryFolder> folder)
+    : folder_(std::move(folder)), process_(std::make_shared<MemoryProcess>()) {}
+
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+std::unique_ptr<MemoryFileSystem> MemoryFileSystem::InFolderOf(const MemoryFileSystem& other) {
+  return std::unique_ptr<MemoryFileSystem>(new MemoryFileSystem(other.folder_));
+}
+
+void MemoryFileSystem::PutFile(const std::string& name, const std::string& bytes) {
+  MemoryInode inode;
+  inode.bytes = inode.on_disk = bytes;
+  Put(*folder_, name, std::move(inode));
+}
+
+void MemoryFileSystem::PutFolder(const std::string& name) {
+  MemoryInode inode;
+  inode.kind = Kind::kFolder;
+  Put(*folder_, name, std::move(inode));
+}
+
+bool MemoryFileSystem::PutSecondName(const std::string& existing, const std::string& name) {
+  std::string stored = Found(*folder_, existing);
+  if (stored.empty() || !Found(*folder_, name).empty()) return false;
+  folder_->entries[name] = folder_->on_disk[name] = folder_->entries.at(stored);
+  return true;
+}
+
+void MemoryFileSystem::SetReadOnly(const std::string& name, bool read_only) {
+  if (MemoryInode* inode = InodeUnder(*folder_, name)) inode->read_only = read_only;
+}
+
+void MemoryFileSystem::SetRoom(unsigned long long bytes) { folder_->room = bytes; }
+
+std::string MemoryFileSystem::Contents(const std::string& name) const {
+  const MemoryInode* inode = InodeUnder(*folder_, name);
+  return inode != nullptr && inode->kind == Kind::kPlainFile ? inode->bytes : "-";
+}
+
+bool MemoryFileSystem::IsMarked(const std::string& name) const {
+  const MemoryInode* inode = InodeUnder(*folder_, name);
+  return inode != nullptr && inode->kind == Kind::kPlainFile && inode->marked;
+}
+
+std::vector<std::string> MemoryFileSystem::StoredNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : folder_->entries) names.push_back(entry.first);
+  return names;
+}
+
+std::string MemoryFileSystem::Listing() const {
+  std::string listing;
+  for (const auto& entry : folder_->entries) {
+    const MemoryInode& inode = folder_->inodes[entry.second];
+    listing += entry.first + (inode.kind == Kind::kFolder ? " folder" : " file");
+    if (inode.marked) listing += " marked";
+    if (inode.read_only) listing += " read-only";
+    listing += ": " + inode.bytes + "\n";
+  }
+  return listing;
+}
+
+const std::vector<std::string>& MemoryFileSystem::log() const { return process_->log; }
+
+void MemoryFileSystem::CutPowerAfter(size_t nth) { process_->cut_after = nth; }
+
+bool MemoryFileSystem::powered() const { return folder_->powered; }
+
+void MemoryFileSystem::PowerCut(Survivors survivors) {
+  MemoryFolder& f = *folder_;
+  if (survivors.entries) {
+    f.on_disk = f.entries;
+  } else {
+    f.entries = f.on_disk;
+  }
+  for (MemoryInode& inode : f.inodes) {
+    if (survivors.bytes) {
+      inode.on_disk = inode.bytes;
+    } else {
+      inode.bytes = inode.on_disk;
+    }
+    inode.reserved = 0;
+  }
+  f.powered = true;
+  f.boot++;
+  // The process that held the guard is gone with the power.
+  f.guard_holder = 0;
+}
+
+std::unique_ptr<FileHandle> MemoryFileSystem::OpenToRead(const char* name) {
+  if (!folder_->powered) return nullptr;
+  std::string stored = Found(*folder_, name);
+  bool plain =
+      !stored.empty() && folder_->inodes[folder_->entries.at(stored)].kind == Kind::kPlainFile;
+  if (!Logged(*process_, *folder_, std::string("open ") + name, plain)) return nullptr;
+  return std::make_unique<MemoryHandle>(folder_, process_, name, folder_->entries.at(stored),
+                                        false);
+}
+
+std::unique_ptr<FileHandle> MemoryFileSystem::CreateFresh(const char* name) {
+  if (!folder_->powered) return nullptr;
+  bool free = Found(*folder_, name).empty();
+  if (free) {
+    // Only the system has the new entry: a power cut before the folder is
+    // made durable takes it away again.
+    folder_->inodes.emplace_back();
+    folder_->entries[name] = folder_->inodes.size() - 1;
+  }
+  if (!Logged(*process_, *folder_, std::string("create ") + name, free)) return nullptr;
+  return std::make_unique<MemoryHandle>(folder_, process_, name, folder_->inodes.size() - 1, true);
+}
+
+std::unique_ptr<FileHandle> MemoryFileSystem::OpenToOverwrite(const char* name,
+                                                              unsigned long long size,
+                                                              bool* no_room) {
+  *no_room = false;
+  if (!folder_->powered) return nullptr;
+  std::string stored = Found(*folder_, name);
+  size_t at = stored.empty() ? 0 : folder_->entries.at(stored);
+  const MemoryInode* inode = stored.empty() ? nullptr : &folder_->inodes[at];
+  bool opens =
+      inode != nullptr && inode->kind == Kind::kPlainFile && !inode->read_only && !inode->marked;
+  *no_room = opens && !Fits(*folder_, at, std::max<unsigned long long>(size, inode->bytes.size()));
+  bool open = opens && !*no_room;
+  if (open) folder_->inodes[at].reserved = std::max(folder_->inodes[at].reserved, size);
+  if (!Logged(*process_, *folder_, std::string("overwrite ") + name, open)) return nullptr;
+  return std::make_unique<MemoryHandle>(folder_, process_, name, at, true);
+}
+
+FileStat MemoryFileSystem::Stat(const char* name, Links) {
+  FileStat st;
+  if (!folder_->powered) {
+    st.kind = Kind::kUnknown;
+    return st;
+  }
+  std::string stored = Found(*folder_, name);
+  if (stored.empty()) return st;
+  size_t at = folder_->entries.at(stored);
+  const MemoryInode& inode = folder_->inodes[at];
+  st.kind = inode.kind;
+  st.size = inode.kind == Kind::kPlainFile ? inode.bytes.size() : 0;
+  for (const auto& entry : folder_->entries) st.names += entry.second == at ? 1 : 0;
+  st.users_own = true;
+  st.id = IdOf(at);
+  st.marked = inode.kind == Kind::kPlainFile && inode.marked;
+  return st;
+}
+
+bool MemoryFileSystem::MayWrite(const char* name) {
+  if (!folder_->powered) return false;
+  const MemoryInode* inode = InodeUnder(*folder_, name);
+  // The mark is a permission, as mode 0444 and the read-only attribute are.
+  return inode == nullptr ||
+         (inode->kind == Kind::kPlainFile && !inode->read_only && !inode->marked);
+}
+
+bool MemoryFileSystem::HasEntrySpelled(const char* name) {
+  return folder_->powered && folder_->entries.count(name) != 0;
+}
+
+bool MemoryFileSystem::SetOutputMark(const char* name, bool marked) {
+  if (!folder_->powered) return false;
+  MemoryInode* inode = InodeUnder(*folder_, name);
+  bool plain = inode != nullptr && inode->kind == Kind::kPlainFile;
+  if (plain) {
+    inode->marked = marked;
+    // A cleared mark leaves a file its owner may write.
+    if (!marked) inode->read_only = false;
+    // A mark that is set takes the folder's entries to the disk with it, as
+    // its contract says: the marked file keeps its name.
+    if (marked) folder_->on_disk = folder_->entries;
+  }
+  return Logged(*process_, *folder_, std::string(marked ? "mark " : "unmark ") + name, plain);
+}
+
+bool MemoryFileSystem::RenameNoReplace(const char* from, const char* to) {
+  if (!folder_->powered) return false;
+  MemoryFolder& f = *folder_;
+  const std::string op = std::string("rename ") + from + " " + to;
+  std::string source = Found(f, from);
+  if (source.empty()) return Logged(*process_, f, op, false);
+  std::string target = Found(f, to);
+  size_t at = f.entries.at(source);
+  bool same_entry = target == source;
+  if (target.empty() || (same_entry && f.names != Names::kIgnoreCaseRenameKeepsCase)) {
+    f.entries.erase(source);
+    f.entries[to] = at;
+    return Logged(*process_, f, op, true);
+  }
+  // Wine's rename that changes only the case: it says it did.
+  if (same_entry) return Logged(*process_, f, op, true);
+  // Onto a second name of from's own file nothing is replaced; any other
+  // file under to is kept.
+  bool same_file = f.entries.at(target) == at;
+  if (same_file) f.entries.erase(source);
+  return Logged(*process_, f, op, same_file);
+}
+
+bool MemoryFileSystem::ReplaceInOneStep(const char* from, const char* to) {
+  if (!folder_->powered) return false;
+  MemoryFolder& f = *folder_;
+  const std::string op = std::string("replace ") + from + " " + to;
+  std::string source = Found(f, from);
+  std::string target = Found(f, to);
+  bool plain = !source.empty() && f.inodes[f.entries.at(source)].kind == Kind::kPlainFile &&
+               (target.empty() || f.inodes[f.entries.at(target)].kind == Kind::kPlainFile);
+  if (!plain) return Logged(*process_, f, op, false);
+  size_t at = f.entries.at(source);
+  if (!target.empty()) {
+    // to keeps its permissions, the mark among them.
+    const MemoryInode& old = f.inodes[f.entries.at(target)];
+    f.inodes[at].read_only = old.read_only;
+    f.inodes[at].marked = old.marked;
+    f.entries.erase(target);
+  }
+  f.entries.erase(source);
+  f.entries[to] = at;
+  // Durable when it returns: the folder as the system has it goes to the
+  // disk, whatever else changed in it before.
+  f.on_disk = f.entries;
+  return Logged(*process_, f, op, true);
+}
+
+bool MemoryFileSystem::Remove(const char* name) {
+  if (!folder_->powered) return false;
+  std::string stored = Found(*folder_, name);
+  if (!stored.empty()) folder_->entries.erase(stored);
+  return Logged(*process_, *folder_, std::string("remove ") + name, !stored.empty());
+}
+
+bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id) {
+  if (!folder_->powered) return false;
+  std::string stored = Found(*folder_, name);
+  bool still = !stored.empty() && IdOf(folder_->entries.at(stored)) == id &&
+               folder_->inodes[folder_->entries.at(stored)].kind == Kind::kPlainFile;
+  if (still) folder_->entries.erase(stored);
+  return Logged(*process_, *folder_, std::string("remove ") + name, still);
+}
+
+Guard MemoryFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
+  if (!folder_->powered) return Guard::kUnavailable;
+  if (folder_->guard_holder != 0) return Guard::kHeldElsewhere;
+  folder_->guard_holder = ++folder_->guards_given;
+  *held = std::make_unique<MemoryGuard>(folder_, folder_->guard_holder);
+  return Guard::kTaken;
+}
+
+}  // namespace ellfoci
