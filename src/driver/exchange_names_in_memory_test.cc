@@ -127,7 +127,7 @@ TEST(ExchangeNamesInMemoryTest, RenamesTaken) {
     NormaliseExchangeName(fs);
     EXPECT_EQ(fs.log(), renames[n]) << kNamesShown[n];
     EXPECT_TRUE(fs.HasEntrySpelled(kExchangeFile)) << kNamesShown[n];
-    std::unique_ptr<FileHandle> file = fs.OpenToRead(kExchangeFile);
+    std::unique_ptr<ReadHandle> file = fs.OpenToRead(kExchangeFile, nullptr);
     ASSERT_NE(file, nullptr) << kNamesShown[n];
     char buf[16];
     size_t got = 0;

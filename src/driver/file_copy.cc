@@ -15,7 +15,7 @@ unsigned CountLines(TextReader& in, unsigned max_lines) {
 }
 
 Outcome ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes) {
-  std::unique_ptr<FileHandle> file = fs.OpenToRead(name);
+  std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, nullptr);
   if (file == nullptr) return Failure(-1, "open", name);
   bytes->clear();
   std::vector<char> buf(kReadBufferSize);
@@ -30,9 +30,9 @@ Outcome ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes) {
 
 Outcome WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Written* written) {
   *written = Written::kNothing;
-  bool no_room = false;
-  std::unique_ptr<FileHandle> file = fs.OpenToOverwrite(to, bytes.size(), &no_room);
-  if (file == nullptr) return Failure(-1, no_room ? "write" : "open", to);
+  FileError why;
+  std::unique_ptr<WriteHandle> file = fs.OpenToOverwrite(to, bytes.size(), &why);
+  if (file == nullptr) return Failure(-1, why.no_room ? "write" : "open", to);
   *written = Written::kPart;
   // Line by line, as the streams write: each line is one write.
   bool ok = true;

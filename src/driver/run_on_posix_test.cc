@@ -27,9 +27,9 @@ const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
 
 TEST(PosixFileSystemTest, DevicesAndProcFiles) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  bool no_room = true;
-  TextWriter out = FileWriter(fs->OpenToOverwrite("/dev/full", 5, &no_room));
-  EXPECT_FALSE(no_room) << "a device has no room to reserve";
+  FileError why;
+  TextWriter out = FileWriter(fs->OpenToOverwrite("/dev/full", 5, &why));
+  EXPECT_FALSE(why.no_room) << "a device has no room to reserve";
   WriteText(out, "lc3 \n", 5);
   EXPECT_FALSE(Close(out)) << "a full disk fails the close";
   // /proc/self/mem opens but cannot be read at offset 0.

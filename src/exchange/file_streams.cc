@@ -11,9 +11,9 @@ namespace {
 
 // A reading handle that keeps a copy of what it reads, until the first
 // rewind.
-class KeepingHandle : public FileHandle {
+class KeepingHandle : public ReadHandle {
  public:
-  KeepingHandle(std::unique_ptr<FileHandle> real, std::string* kept)
+  KeepingHandle(std::unique_ptr<ReadHandle> real, std::string* kept)
       : real_(std::move(real)), kept_(kept) {}
   bool Read(char* buf, size_t capacity, size_t* got) override {
     bool read = real_->Read(buf, capacity, got);
@@ -24,21 +24,17 @@ class KeepingHandle : public FileHandle {
     kept_ = nullptr;
     return real_->Rewind();
   }
-  bool Write(const char* bytes, size_t n) override { return real_->Write(bytes, n); }
-  bool Flush() override { return real_->Flush(); }
-  bool Cut() override { return real_->Cut(); }
-  bool Sync() override { return real_->Sync(); }
   bool Close() override { return real_->Close(); }
 
  private:
-  std::unique_ptr<FileHandle> real_;
+  std::unique_ptr<ReadHandle> real_;
   std::string* kept_;  // null once the first pass is over
 };
 
 }  // namespace
 
-bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept) {
-  std::unique_ptr<FileHandle> file = fs.OpenToRead(name);
+bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept, FileError* why) {
+  std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, why);
   bool opened = file != nullptr;
   if (opened && kept != nullptr) file = std::make_unique<KeepingHandle>(std::move(file), kept);
   in = FileReader(std::move(file));
@@ -46,7 +42,7 @@ bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kep
 }
 
 bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out) {
-  std::unique_ptr<FileHandle> file = fs.CreateFresh(name);
+  std::unique_ptr<WriteHandle> file = fs.CreateFresh(name, nullptr);
   bool opened = file != nullptr;
   out = FileWriter(std::move(file));
   return opened;

@@ -12,10 +12,12 @@
 namespace ellfoci {
 
 // Opens name with fs as an exchange file to read into in, whatever in held
-// before; false, with in reading nothing, where it does not open. With kept,
-// every byte in reads from the file is also appended to *kept, up to the
-// first Rewind: *kept then holds the file as the first pass read it.
-bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept = nullptr);
+// before; false, with in reading nothing and *why (where given) saying why,
+// where it does not open. With kept, every byte in reads from the file is
+// also appended to *kept, up to the first Rewind: *kept then holds the file
+// as the first pass read it.
+bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept = nullptr,
+              FileError* why = nullptr);
 // Makes name with fs as a new exchange file to write into out (CreateFresh);
 // false, with out writing nowhere, where it cannot.
 bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out);

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <utility>
 
+#include "files/stdio_handle.h"
+
 namespace ellfoci {
 
 namespace {
 
 // Hands out data[0, len) as if it were a file's content.
-class MemoryInput : public FileHandle {
+class MemoryInput : public ReadHandle {
  public:
   MemoryInput(const char* data, size_t len) : data_(data), len_(len) {}
   bool Read(char* buf, size_t capacity, size_t* got) override {
@@ -24,10 +26,6 @@ class MemoryInput : public FileHandle {
     pos_ = 0;
     return true;
   }
-  bool Write(const char*, size_t) override { return false; }
-  bool Flush() override { return true; }
-  bool Cut() override { return true; }
-  bool Sync() override { return true; }
   bool Close() override { return true; }
 
  private:
@@ -37,14 +35,9 @@ class MemoryInput : public FileHandle {
 };
 
 // Appends what is written to a string.
-class MemoryOutput : public FileHandle {
+class MemoryOutput : public WriteHandle {
  public:
   explicit MemoryOutput(std::string* mem) : mem_(mem) {}
-  bool Read(char*, size_t, size_t* got) override {
-    *got = 0;
-    return false;
-  }
-  bool Rewind() override { return false; }
   bool Write(const char* bytes, size_t n) override {
     mem_->append(bytes, n);
     return true;
@@ -60,12 +53,12 @@ class MemoryOutput : public FileHandle {
 
 }  // namespace
 
-TextReader::TextReader(std::unique_ptr<FileHandle> source, bool crlf)
+TextReader::TextReader(std::unique_ptr<ReadHandle> source, bool crlf)
     : source_(std::move(source)), crlf_(crlf) {
   if (source_ != nullptr) buf_.resize(kReadBufferSize);
 }
 
-TextReader FileReader(std::unique_ptr<FileHandle> file) {
+TextReader FileReader(std::unique_ptr<ReadHandle> file) {
   return TextReader(std::move(file), true);
 }
 
@@ -93,10 +86,10 @@ bool Close(TextReader& in) {
   return !in.error_;
 }
 
-TextWriter::TextWriter(std::unique_ptr<FileHandle> sink, bool crlf)
+TextWriter::TextWriter(std::unique_ptr<WriteHandle> sink, bool crlf)
     : sink_(std::move(sink)), crlf_(crlf) {}
 
-TextWriter FileWriter(std::unique_ptr<FileHandle> file) {
+TextWriter FileWriter(std::unique_ptr<WriteHandle> file) {
   return TextWriter(std::move(file), true);
 }
 
@@ -105,7 +98,7 @@ TextWriter MemoryWriter(std::string* mem) {
 }
 
 TextWriter ConsoleWriter(FILE* stream) {
-  return TextWriter(StdioHandle(stream, Owning::kLeavesOpen), false);
+  return TextWriter(StdioWriter(stream, Owning::kLeavesOpen), false);
 }
 
 bool Flush(TextWriter& out) {

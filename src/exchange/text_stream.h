@@ -10,7 +10,7 @@
 // console stream writes its bytes through the C library's standard output or
 // error as they are, so the console shows what a printf would.
 //
-// A stream reads from or writes to a FileHandle (file_handle.h), chosen when
+// A stream reads from a ReadHandle or writes to a WriteHandle (file_handle.h), chosen when
 // the stream is made. It owns the handle: it closes it when it goes out of
 // scope, and it moves but does not copy. Close reports whether every read or
 // write went through, for the callers that must say.
@@ -43,16 +43,16 @@ class TextReader {
   TextReader() = default;
 
  private:
-  TextReader(std::unique_ptr<FileHandle> source, bool crlf);
+  TextReader(std::unique_ptr<ReadHandle> source, bool crlf);
 
-  friend TextReader FileReader(std::unique_ptr<FileHandle> file);
+  friend TextReader FileReader(std::unique_ptr<ReadHandle> file);
   friend TextReader MemoryReader(const char* data, size_t len);
   friend bool Close(TextReader& in);
   friend bool Rewind(TextReader& in);
   friend size_t ReadChunk(TextReader& in, char* line);
   bool Fill();
 
-  std::unique_ptr<FileHandle> source_;
+  std::unique_ptr<ReadHandle> source_;
   bool crlf_ = false;      // CR LF reads as one newline (a file)
   std::vector<char> buf_;  // what was read from source_ and not yet taken
   size_t pos_ = 0;         // next byte of buf_
@@ -66,9 +66,9 @@ class TextWriter {
   TextWriter() = default;
 
  private:
-  TextWriter(std::unique_ptr<FileHandle> sink, bool crlf);
+  TextWriter(std::unique_ptr<WriteHandle> sink, bool crlf);
 
-  friend TextWriter FileWriter(std::unique_ptr<FileHandle> file);
+  friend TextWriter FileWriter(std::unique_ptr<WriteHandle> file);
   friend TextWriter MemoryWriter(std::string* mem);
   friend TextWriter ConsoleWriter(FILE* stream);
   friend bool Close(TextWriter& out);
@@ -78,14 +78,14 @@ class TextWriter {
   friend void Emit(TextWriter& out, const char* format, ...);
   void Put(const char* bytes, size_t n);
 
-  std::unique_ptr<FileHandle> sink_;
+  std::unique_ptr<WriteHandle> sink_;
   bool crlf_ = false;   // newlines are written as CR LF (a file)
   bool error_ = false;  // a write failed
 };
 
 // A reader of an exchange file opened as `file`, which it owns: CR LF reads
 // as one newline. Reads nothing when file is null.
-TextReader FileReader(std::unique_ptr<FileHandle> file);
+TextReader FileReader(std::unique_ptr<ReadHandle> file);
 // A reader of data[0, len), which must outlive it; lines end in plain
 // newlines.
 TextReader MemoryReader(const char* data, size_t len);
@@ -100,7 +100,7 @@ bool Close(TextReader& in);
 
 // A writer of an exchange file opened as `file`, which it owns: every
 // newline is written as CR LF. Writes nowhere when file is null.
-TextWriter FileWriter(std::unique_ptr<FileHandle> file);
+TextWriter FileWriter(std::unique_ptr<WriteHandle> file);
 // A writer that appends to *mem, which must outlive it.
 TextWriter MemoryWriter(std::string* mem);
 // A writer onto a stream the C library opened (stdout, stderr), which it

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/stdio_handle.h"
 #include "support/reference_chunks.h"
 #include "support/scratch_folder.h"
 
@@ -21,20 +22,20 @@ namespace {
 // them.
 bool OpenFile(TextReader& in, const char* name) {
   FILE* f = fopen(name, "rb");
-  in = FileReader(StdioHandle(f, Owning::kCloses));
+  in = FileReader(StdioReader(f, Owning::kCloses));
   return f != nullptr;
 }
 bool OpenFile(TextWriter& out, const char* name) {
   FILE* f = fopen(name, "wb");
-  out = FileWriter(StdioHandle(f, Owning::kCloses));
+  out = FileWriter(StdioWriter(f, Owning::kCloses));
   return f != nullptr;
 }
 
-// A handle that hands out `data`, then fails as told: the read after the
-// data, every write, the sync.
-class FailingHandle : public FileHandle {
+// A reading handle that hands out `data`, then fails the read after it; it
+// cannot go back.
+class FailingReader : public ReadHandle {
  public:
-  explicit FailingHandle(std::string data = "") : data_(std::move(data)) {}
+  explicit FailingReader(std::string data) : data_(std::move(data)) {}
   bool Read(char* buf, size_t capacity, size_t* got) override {
     *got = data_.size() < capacity ? data_.size() : capacity;
     data_.copy(buf, *got);
@@ -42,14 +43,20 @@ class FailingHandle : public FileHandle {
     return *got > 0;
   }
   bool Rewind() override { return false; }
+  bool Close() override { return true; }
+
+ private:
+  std::string data_;
+};
+
+// A writing handle that fails every write, the cut and the sync.
+class FailingWriter : public WriteHandle {
+ public:
   bool Write(const char*, size_t) override { return false; }
   bool Flush() override { return true; }
   bool Cut() override { return false; }
   bool Sync() override { return false; }
   bool Close() override { return true; }
-
- private:
-  std::string data_;
 };
 
 // Writes bytes to a scratch file and reads them back as chunks.
@@ -278,7 +285,7 @@ TEST(TextStreamTest, ConsoleWriterPassesNewlinesToTheCLibrary) {
 }
 
 TEST(TextStreamTest, FailedReadEndsTheInputAndFailsTheClose) {
-  TextReader in = FileReader(std::make_unique<FailingHandle>("ab\r\ncd"));
+  TextReader in = FileReader(std::make_unique<FailingReader>("ab\r\ncd"));
   char line[kChunkMax + 1];
   EXPECT_EQ(std::string(line, ReadChunk(in, line)), "ab\n");
   // The rest of the line is held, but the read after it failed: the chunk
@@ -290,14 +297,14 @@ TEST(TextStreamTest, FailedReadEndsTheInputAndFailsTheClose) {
 
 TEST(TextStreamTest, FailedWriteOrSyncFailsTheClose) {
   {
-    TextWriter out = FileWriter(std::make_unique<FailingHandle>());
+    TextWriter out = FileWriter(std::make_unique<FailingWriter>());
     WriteText(out, "lc3 \n", 5);
     EXPECT_FALSE(Flush(out));
     EXPECT_FALSE(Close(out));
     EXPECT_FALSE(Close(out)) << "closed again, it says so again";
   }
   {
-    TextWriter out = FileWriter(std::make_unique<FailingHandle>());
+    TextWriter out = FileWriter(std::make_unique<FailingWriter>());
     EXPECT_TRUE(Flush(out)) << "nothing written, nothing failed";
     EXPECT_FALSE(SyncToDisk(out));
     EXPECT_FALSE(Close(out)) << "a sync that failed leaves the content unknown";
@@ -321,7 +328,7 @@ TEST(TextStreamTest, RewoundReaderReadsTheSameFileAgain) {
 }
 
 TEST(TextStreamTest, ReaderThatCannotGoBackReadsNothingMore) {
-  TextReader in = FileReader(std::make_unique<FailingHandle>("a\r\n"));
+  TextReader in = FileReader(std::make_unique<FailingReader>("a\r\n"));
   char line[kChunkMax + 1];
   EXPECT_EQ(std::string(line, ReadChunk(in, line)), "a\n");
   EXPECT_FALSE(Rewind(in));

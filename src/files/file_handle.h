@@ -1,24 +1,33 @@
 // What a stream reads its bytes from or writes them to.
 //
 // The exchange layer's streams translate line ends and cut chunks; where the
-// bytes come from or go to is a FileHandle: a file a file system opened, a
-// string in memory, or the console. Tests hand the streams handles that
-// fail on purpose, so every read, write, flush and close reports whether it
-// went through.
+// bytes come from is a ReadHandle, where they go a WriteHandle: a file a
+// file system opened, a string in memory, or the console. A handle has the
+// calls of its role only. Tests hand the streams handles that fail on
+// purpose, so every read, write, flush and close reports whether it went
+// through.
 //
 // Layer: files, the floor under exchange; includes nothing outside it.
 #ifndef ELLFOCI_FILES_FILE_HANDLE_H_
 #define ELLFOCI_FILES_FILE_HANDLE_H_
 
 #include <cstddef>
-#include <cstdio>
-#include <memory>
+#include <string>
 
 namespace ellfoci {
 
-class FileHandle {
+// Why an operation on a file failed: the system's code for it and its
+// words, for a caller that says why.
+struct FileError {
+  int code = 0;          // errno, or GetLastError(); 0 where the system said nothing
+  std::string text;      // the system's words for the code
+  bool no_room = false;  // the disk, or the file size limit, has no room for it
+};
+
+// A file open for reading.
+class ReadHandle {
  public:
-  virtual ~FileHandle() = default;
+  virtual ~ReadHandle() = default;
 
   // Reads up to `capacity` bytes into buf and stores their number in *got:
   // 0 at the end of the file. False, with *got 0, when the read failed.
@@ -26,6 +35,15 @@ class FileHandle {
   // Goes back to the first byte, so that the next Read starts the file
   // again. False where the file cannot go back (a pipe, the console).
   virtual bool Rewind() = 0;
+  // Lets go of the file. Whether it went through; called once.
+  virtual bool Close() = 0;
+};
+
+// A file open for writing.
+class WriteHandle {
+ public:
+  virtual ~WriteHandle() = default;
+
   // Writes all n bytes, or returns false.
   virtual bool Write(const char* bytes, size_t n) = 0;
   // Hands what was written so far to the system.
@@ -42,22 +60,6 @@ class FileHandle {
   // it went through; called once.
   virtual bool Close() = 0;
 };
-
-// Whether a handle over a C stream closes it.
-enum class Owning { kCloses, kLeavesOpen };
-
-// What a file system adds to a C stream, after its fflush: `cut` ends the
-// file where the writing has come to (Cut), `sync` takes the bytes from the
-// system to the disk (Sync). Without them, Cut does nothing and Sync is a
-// flush. Each answers whether it went through.
-struct StdioHooks {
-  bool (*sync)(FILE*) = nullptr;
-  bool (*cut)(FILE*) = nullptr;
-};
-
-// A handle over a C stream: reads with fread, writes with fwrite, flushes
-// with fflush, rewinds with fseek. Null when f is null.
-std::unique_ptr<FileHandle> StdioHandle(FILE* f, Owning owning, StdioHooks hooks = {});
 
 }  // namespace ellfoci
 

@@ -74,23 +74,26 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Each operation that can fail says why in *why, where why is given: the
+  // system's code and words, and for a write whether it lacked room.
+  //
   // Opens name for reading, in binary mode, links followed, without ever
   // waiting on what stands there. Null for a name that does not open and
   // for anything but a plain file: a folder, a pipe, a socket, a device.
-  virtual std::unique_ptr<FileHandle> OpenToRead(const char* name) = 0;
+  virtual std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) = 0;
   // Makes a new plain file under name and opens it for writing, never
   // through a link and never over anything that stands there: null where
   // anything does, or the file cannot be made. The new file never carries
   // the output mark, whatever the process's file mode mask.
-  virtual std::unique_ptr<FileHandle> CreateFresh(const char* name) = 0;
+  virtual std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) = 0;
   // Opens the existing name for writing over its content from the start,
   // without emptying it first, after making sure the disk has room for
   // `size` bytes there. What is written replaces the content, and the file
   // ends where the writing ended once it is cut (Cut). Null, with the file
-  // unchanged, where it does not open (*no_room false) or the disk lacks the
-  // room (*no_room true).
-  virtual std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                                      bool* no_room) = 0;
+  // unchanged, where it does not open or the disk lacks the room
+  // (why->no_room).
+  virtual std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                                       FileError* why) = 0;
 
   // What stands under name: the link itself, or what it leads to.
   virtual FileStat Stat(const char* name, Links links) = 0;

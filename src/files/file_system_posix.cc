@@ -13,6 +13,7 @@
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
+#include "files/stdio_handle.h"
 
 namespace ellfoci {
 
@@ -103,6 +104,13 @@ bool RenameByLink(const char* from, const char* to) {
   return true;
 }
 
+// No handle, and why: errno.
+template <typename Opened>
+std::unique_ptr<Opened> Fail(FileError* why) {
+  FailedWith(why, errno);
+  return nullptr;
+}
+
 // The current folder, open and locked: closing it lets go of the lock.
 struct LockedFolder : FolderGuard {
   explicit LockedFolder(int fd) : folder(fd) {}
@@ -111,55 +119,58 @@ struct LockedFolder : FolderGuard {
 
 class PosixFileSystem : public FileSystem {
  public:
-  std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
+  std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override {
     // Without O_NONBLOCK the open of a pipe waits for a writer, for ever.
     // What is not a plain file is refused before anything is read.
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return Fail<ReadHandle>(why);
     int flags = fcntl(fd, F_GETFL);
     FILE* f =
         flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, "rb");
     if (f == nullptr) {
+      FailedWith(why, errno);
       close(fd);
       return nullptr;
     }
-    return PlainFileReader(f);
+    return PlainFileReader(f, why);
   }
 
-  std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
+  std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override {
     // O_EXCL with O_NOFOLLOW: whatever stands under the name, a link that
     // leads nowhere included, makes the open fail.
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return Fail<WriteHandle>(why);
     // A file mode mask such as 0222 would make the file look marked: its
     // owner may write it then.
     struct stat st;
     if (fstat(fd, &st) == 0 && IsMarked(st)) fchmod(fd, st.st_mode | S_IWUSR);
     FILE* f = fdopen(fd, "wb");
     if (f == nullptr) {
+      FailedWith(why, errno);
       close(fd);
       unlink(name);
       return nullptr;
     }
-    return StdioHandle(f, Owning::kCloses, {SyncFile, nullptr});
+    return StdioWriter(f, Owning::kCloses, {SyncFile, nullptr});
   }
 
-  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                              bool* no_room) override {
-    *no_room = false;
+  std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                               FileError* why) override {
     int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return Fail<WriteHandle>(why);
     if (!ReserveRoom(fd, size)) {
-      *no_room = true;
+      FailedWith(why, errno);
+      if (why != nullptr) why->no_room = true;
       close(fd);
       return nullptr;
     }
     FILE* f = fdopen(fd, "wb");  // an fdopen empties nothing
     if (f == nullptr) {
+      FailedWith(why, errno);
       close(fd);
       return nullptr;
     }
-    return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
+    return StdioWriter(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
   FileStat Stat(const char* name, Links links) override {

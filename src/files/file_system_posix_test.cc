@@ -25,10 +25,10 @@ TEST(PosixFileSystemTest, OnlyPlainFilesOpenToRead) {
   WriteFile("file", "x");
   ASSERT_EQ(symlink("file", "link to file"), 0);
   for (const char* name : {"fifo", "link to fifo", "link to zero", "/dev/null"}) {
-    EXPECT_EQ(fs->OpenToRead(name), nullptr) << name;
+    EXPECT_EQ(fs->OpenToRead(name, nullptr), nullptr) << name;
   }
   for (const char* name : {"file", "link to file"}) {
-    std::unique_ptr<FileHandle> file = fs->OpenToRead(name);
+    std::unique_ptr<ReadHandle> file = fs->OpenToRead(name, nullptr);
     ASSERT_NE(file, nullptr) << name;
     char buf[4];
     size_t got = 0;
@@ -63,7 +63,7 @@ TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
   EXPECT_FALSE(fs->SetOutputMark("link", false)) << "nor is one cleared through it";
   EXPECT_EQ(ModeOf("work"), 0444u);
   mode_t old_mask = umask(0222);
-  std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
+  std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);
   umask(old_mask);
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->Close());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,24 +63,28 @@ TEST(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
 TEST(FileSystemTest, FoldersDoNotOpenAsFiles) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  EXPECT_EQ(fs->OpenToRead("."), nullptr);
-  EXPECT_EQ(fs->CreateFresh("."), nullptr);
-  bool no_room = true;
-  EXPECT_EQ(fs->OpenToOverwrite("missing", 1, &no_room), nullptr);
-  EXPECT_FALSE(no_room) << "a file that is not there is no lack of room";
-  EXPECT_EQ(fs->OpenToRead("missing"), nullptr);
+  EXPECT_EQ(fs->OpenToRead(".", nullptr), nullptr);
+  EXPECT_EQ(fs->CreateFresh(".", nullptr), nullptr);
+  FileError why;
+  EXPECT_EQ(fs->OpenToOverwrite("missing", 1, &why), nullptr);
+  EXPECT_FALSE(why.no_room) << "a file that is not there is no lack of room";
+  EXPECT_NE(why.code, 0) << "the system's own code for it";
+  EXPECT_FALSE(why.text.empty()) << "and its words";
+  FileError missing;
+  EXPECT_EQ(fs->OpenToRead("missing", &missing), nullptr);
+  EXPECT_EQ(missing.code, ENOENT) << missing.text;
 }
 
 TEST(FileSystemTest, WrittenFileReachesTheDisk) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  std::unique_ptr<FileHandle> out = fs->CreateFresh("out");
+  std::unique_ptr<WriteHandle> out = fs->CreateFresh("out", nullptr);
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("a\r\nb\r\n", 6));
   EXPECT_TRUE(out->Sync());
   EXPECT_TRUE(out->Close());
   EXPECT_EQ(ReadFile("out"), "a\r\nb\r\n");
-  std::unique_ptr<FileHandle> in = fs->OpenToRead("out");
+  std::unique_ptr<ReadHandle> in = fs->OpenToRead("out", nullptr);
   ASSERT_NE(in, nullptr);
   char buf[16];
   size_t got = 0;
@@ -96,10 +101,10 @@ TEST(FileSystemTest, FreshFileIsMadeOnlyWhereNothingStands) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("file", "theirs");
   ASSERT_TRUE(MakeFolder("folder"));
-  EXPECT_EQ(fs->CreateFresh("file"), nullptr);
+  EXPECT_EQ(fs->CreateFresh("file", nullptr), nullptr);
   EXPECT_EQ(ReadFile("file"), "theirs");
-  EXPECT_EQ(fs->CreateFresh("folder"), nullptr);
-  std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
+  EXPECT_EQ(fs->CreateFresh("folder", nullptr), nullptr);
+  std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->Write("x", 1));
   EXPECT_TRUE(made->Close());
@@ -119,10 +124,8 @@ TEST(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
   };
   for (const Case& c : cases) {
     WriteFile("exchange", c.before);
-    bool no_room = true;
-    std::unique_ptr<FileHandle> over = fs->OpenToOverwrite("exchange", c.written.size(), &no_room);
+    std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("exchange", c.written.size(), nullptr);
     ASSERT_NE(over, nullptr) << c.name;
-    EXPECT_FALSE(no_room) << c.name;
     EXPECT_EQ(ReadFile("exchange"), c.before) << c.name << ": nothing changes before a write";
     EXPECT_TRUE(over->Write(c.written.data(), c.written.size())) << c.name;
     EXPECT_TRUE(over->Sync()) << c.name;
@@ -138,10 +141,10 @@ TEST(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("exchange", "the drawing");
-  bool no_room = false;
+  FileError why;
   // More than any disk holds.
-  EXPECT_EQ(fs->OpenToOverwrite("exchange", 1ull << 60, &no_room), nullptr);
-  EXPECT_TRUE(no_room);
+  EXPECT_EQ(fs->OpenToOverwrite("exchange", 1ull << 60, &why), nullptr);
+  EXPECT_TRUE(why.no_room) << why.text;
   EXPECT_EQ(ReadFile("exchange"), "the drawing");
 }
 
@@ -196,7 +199,7 @@ TEST(FileSystemTest, OutputMarkIsSetAndCleared) {
   EXPECT_FALSE(fs->SetOutputMark("folder", true));
   EXPECT_FALSE(fs->Stat("folder", Links::kAsThemselves).marked);
   EXPECT_FALSE(fs->Stat("missing", Links::kAsThemselves).marked);
-  std::unique_ptr<FileHandle> made = fs->CreateFresh("new");
+  std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->Close());
   EXPECT_FALSE(fs->Stat("new", Links::kAsThemselves).marked);

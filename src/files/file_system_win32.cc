@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
+#include "files/stdio_handle.h"
 
 namespace ellfoci {
 
@@ -185,6 +187,31 @@ bool GuardName(std::wstring& name) {
   return true;
 }
 
+// Fills *why, where given, with the system's last error and its words;
+// no handle.
+template <typename Opened>
+std::unique_ptr<Opened> FailLastError(FileError* why) {
+  DWORD code = GetLastError();
+  if (why != nullptr) {
+    why->code = (int)code;
+    char text[256] = "";
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, sizeof text, nullptr);
+    // The system's words end with a line end.
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) n--;
+    why->text.assign(text, n);
+    why->no_room = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+  }
+  return nullptr;
+}
+
+// Fills *why, where given, with the C library's code; no handle.
+template <typename Opened>
+std::unique_ptr<Opened> Fail(FileError* why, int code) {
+  FailedWith(why, code);
+  return nullptr;
+}
+
 // Whether a refused rename onto name is a holder's doing (a sharing
 // violation, or access denied to a file that is not read-only), which may
 // end in a moment, rather than a refusal that stays.
@@ -203,28 +230,28 @@ struct FolderMutex : FolderGuard {
 
 class Win32FileSystem : public FileSystem {
  public:
-  std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
-    return PlainFileReader(fopen(name, "rb"));
+  std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override {
+    return PlainFileReader(fopen(name, "rb"), why);
   }
 
-  std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
+  std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override {
     // CREATE_NEW fails wherever anything stands under the name.
     HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    if (h == INVALID_HANDLE_VALUE) return FailLastError<WriteHandle>(why);
     FILE* f = StreamOf(h);
     if (f == nullptr) {
+      FailedWith(why, errno);
       DeleteFileA(name);
       return nullptr;
     }
-    return StdioHandle(f, Owning::kCloses, {SyncFile, nullptr});
+    return StdioWriter(f, Owning::kCloses, {SyncFile, nullptr});
   }
 
-  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                              bool* no_room) override {
-    *no_room = false;
+  std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                               FileError* why) override {
     HANDLE h = OpenExistingToWrite(name);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    if (h == INVALID_HANDLE_VALUE) return FailLastError<WriteHandle>(why);
     // Extending a file reserves nothing on Windows: the free room is asked
     // for what the output adds to what the file holds.
     LARGE_INTEGER held;
@@ -234,14 +261,14 @@ class Win32FileSystem : public FileSystem {
       unsigned long long more =
           size > (unsigned long long)held.QuadPart ? size - (unsigned long long)held.QuadPart : 0;
       if (more > free_to_caller.QuadPart) {
-        *no_room = true;
         CloseHandle(h);
-        return nullptr;
+        SetLastError(ERROR_DISK_FULL);
+        return FailLastError<WriteHandle>(why);
       }
     }
     FILE* f = StreamOf(h);
-    if (f == nullptr) return nullptr;
-    return StdioHandle(f, Owning::kCloses, {SyncFile, CutFile});
+    if (f == nullptr) return Fail<WriteHandle>(why, errno);
+    return StdioWriter(f, Owning::kCloses, {SyncFile, CutFile});
   }
 
   FileStat Stat(const char* name, Links links) override {

@@ -3,20 +3,43 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "files/stdio_handle.h"
 
 namespace ellfoci {
 
-std::unique_ptr<FileHandle> PlainFileReader(FILE* f) {
-  if (f == nullptr) return nullptr;
+bool FailedWith(FileError* why, int code) {
+  if (why != nullptr) {
+    why->code = code;
+    why->text = strerror(code);
+    why->no_room = code == ENOSPC || code == EFBIG;
+  }
+  return false;
+}
+
+std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why) {
+  if (f == nullptr) {
+    FailedWith(why, errno);
+    return nullptr;
+  }
   struct stat st;
   // A folder that opens would fail only at the first read; a pipe or a
   // device would never end, or end anywhere.
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fileno(f), &st) != 0) {
+    FailedWith(why, errno);
     fclose(f);
     return nullptr;
   }
-  return StdioHandle(f, Owning::kCloses);
+  if (!S_ISREG(st.st_mode)) {
+    FailedWith(why, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (why != nullptr && !S_ISDIR(st.st_mode)) why->text = "not a plain file";
+    fclose(f);
+    return nullptr;
+  }
+  return StdioReader(f, Owning::kCloses);
 }
 
 }  // namespace ellfoci

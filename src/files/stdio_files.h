@@ -14,8 +14,13 @@ namespace ellfoci {
 
 // A reading handle over f, opened for reading in binary mode, where it is a
 // plain file. Anything else (a folder, which fopen opens on some systems, a
-// pipe, a socket, a device) is closed: null, as for a null f.
-std::unique_ptr<FileHandle> PlainFileReader(FILE* f);
+// pipe, a socket, a device) is closed: null, as for a null f, and *why
+// (where given) says so.
+std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why);
+
+// Fills *why, where given, with the C library's code and its words; false,
+// for a caller to return.
+bool FailedWith(FileError* why, int code);
 
 }  // namespace ellfoci
 

@@ -2,16 +2,30 @@
 #include "support/fault_file_system.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace ellfoci {
 
 namespace {
 
-// A handle whose reads, writes, flushes and closes ask the file system
+// Closes a handle of the system's for a handle that fails on purpose: after
+// a death there is nothing left to hand over, and the handle only goes.
+template <typename Handle>
+bool CloseAsTold(FaultFileSystem& fs, const std::string& name, Handle& real) {
+  if (fs.dead()) {
+    real.Close();
+    return false;
+  }
+  bool closed = real.Close();
+  return !fs.Fails(Op::kClose, name) && closed;
+}
+
+// A reading handle whose reads, rewinds and close ask the file system
 // whether they are to fail before they reach the system's handle.
-class FaultHandle : public FileHandle {
+class FaultReadHandle : public ReadHandle {
  public:
-  FaultHandle(FaultFileSystem& fs, std::string name, std::unique_ptr<FileHandle> real)
+  FaultReadHandle(FaultFileSystem& fs, std::string name, std::unique_ptr<ReadHandle> real)
       : fs_(fs), name_(std::move(name)), real_(std::move(real)) {}
 
   bool Read(char* buf, size_t capacity, size_t* got) override {
@@ -23,6 +37,21 @@ class FaultHandle : public FileHandle {
     if (fs_.dead() || fs_.Fails(Op::kRewind, name_)) return false;
     return real_->Rewind();
   }
+  bool Close() override { return CloseAsTold(fs_, name_, *real_); }
+
+ private:
+  FaultFileSystem& fs_;
+  std::string name_;
+  std::unique_ptr<ReadHandle> real_;
+};
+
+// A writing handle whose writes, flushes, cuts, syncs and close ask the
+// file system whether they are to fail before they reach the system's.
+class FaultWriteHandle : public WriteHandle {
+ public:
+  FaultWriteHandle(FaultFileSystem& fs, std::string name, std::unique_ptr<WriteHandle> real)
+      : fs_(fs), name_(std::move(name)), real_(std::move(real)) {}
+
   bool Write(const char* bytes, size_t n) override {
     // A file that refused a write refuses the later ones too, as a full
     // disk does.
@@ -59,31 +88,27 @@ class FaultHandle : public FileHandle {
     bool synced = real_->Sync();
     return !fs_.Fails(Op::kSync, name_) && synced;
   }
-  bool Close() override {
-    // After a death there is nothing left to hand over: what the system had
-    // stays as it was, and the handle only goes.
-    if (fs_.dead()) {
-      real_->Close();
-      return false;
-    }
-    bool closed = real_->Close();
-    return !fs_.Fails(Op::kClose, name_) && closed;
-  }
+  bool Close() override { return CloseAsTold(fs_, name_, *real_); }
 
  private:
   FaultFileSystem& fs_;
   std::string name_;
-  std::unique_ptr<FileHandle> real_;
+  std::unique_ptr<WriteHandle> real_;
   bool write_failed_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<FileHandle> FaultFileSystem::Wrap(const char* name,
-                                                  std::unique_ptr<FileHandle> real) {
-  if (real == nullptr) return nullptr;
-  return std::make_unique<FaultHandle>(*this, name, std::move(real));
+// A failure made on purpose, told as the system would tell it.
+template <typename Opened>
+std::unique_ptr<Opened> Refused(FileError* why, bool no_room = false) {
+  if (why != nullptr) {
+    why->code = 0;
+    why->text = no_room ? "no room (a fault made on purpose)" : "refused (a fault made on purpose)";
+    why->no_room = no_room;
+  }
+  return nullptr;
 }
+
+}  // namespace
 
 bool FaultFileSystem::Fails(Op op, const std::string& name) {
   int n = ++counts_[{op, name}];
@@ -93,26 +118,30 @@ bool FaultFileSystem::Fails(Op op, const std::string& name) {
   return false;
 }
 
-std::unique_ptr<FileHandle> FaultFileSystem::OpenToRead(const char* name) {
-  if (dead_ || Fails(Op::kOpenToRead, name)) return nullptr;
-  return Wrap(name, base_->OpenToRead(name));
+std::unique_ptr<ReadHandle> FaultFileSystem::OpenToRead(const char* name, FileError* why) {
+  if (dead_ || Fails(Op::kOpenToRead, name)) return Refused<ReadHandle>(why);
+  std::unique_ptr<ReadHandle> real = base_->OpenToRead(name, why);
+  if (real == nullptr) return nullptr;
+  return std::make_unique<FaultReadHandle>(*this, name, std::move(real));
 }
 
-std::unique_ptr<FileHandle> FaultFileSystem::CreateFresh(const char* name) {
-  if (dead_ || Fails(Op::kCreateFresh, name)) return nullptr;
-  return Wrap(name, base_->CreateFresh(name));
+std::unique_ptr<WriteHandle> FaultFileSystem::CreateFresh(const char* name, FileError* why) {
+  if (dead_ || Fails(Op::kCreateFresh, name)) return Refused<WriteHandle>(why);
+  return Wrap(name, base_->CreateFresh(name, why));
 }
 
-std::unique_ptr<FileHandle> FaultFileSystem::OpenToOverwrite(const char* name,
-                                                             unsigned long long size,
-                                                             bool* no_room) {
-  *no_room = false;
-  if (dead_ || Fails(Op::kOpenToOverwrite, name)) return nullptr;
-  if (Fails(Op::kNoRoom, name)) {
-    *no_room = true;
-    return nullptr;
-  }
-  return Wrap(name, base_->OpenToOverwrite(name, size, no_room));
+std::unique_ptr<WriteHandle> FaultFileSystem::OpenToOverwrite(const char* name,
+                                                              unsigned long long size,
+                                                              FileError* why) {
+  if (dead_ || Fails(Op::kOpenToOverwrite, name)) return Refused<WriteHandle>(why);
+  if (Fails(Op::kNoRoom, name)) return Refused<WriteHandle>(why, true);
+  return Wrap(name, base_->OpenToOverwrite(name, size, why));
+}
+
+std::unique_ptr<WriteHandle> FaultFileSystem::Wrap(const char* name,
+                                                   std::unique_ptr<WriteHandle> real) {
+  if (real == nullptr) return nullptr;
+  return std::make_unique<FaultWriteHandle>(*this, name, std::move(real));
 }
 
 bool FaultFileSystem::MayWrite(const char* name) {

@@ -70,10 +70,10 @@ class FaultFileSystem : public FileSystem {
   bool dead() const { return dead_; }
   void Die() { dead_ = true; }
 
-  std::unique_ptr<FileHandle> OpenToRead(const char* name) override;
-  std::unique_ptr<FileHandle> CreateFresh(const char* name) override;
-  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                              bool* no_room) override;
+  std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override;
+  std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override;
+  std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                               FileError* why) override;
   FileStat Stat(const char* name, Links links) override { return base_->Stat(name, links); }
   bool MayWrite(const char* name) override;
   bool HasEntrySpelled(const char* name) override { return base_->HasEntrySpelled(name); }
@@ -85,9 +85,9 @@ class FaultFileSystem : public FileSystem {
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
 
  private:
-  // The system's handle, wrapped so that its reads and writes can fail;
-  // null where the system opened nothing.
-  std::unique_ptr<FileHandle> Wrap(const char* name, std::unique_ptr<FileHandle> real);
+  // The system's writing handle, wrapped so that its writes can fail; null
+  // where the system opened nothing.
+  std::unique_ptr<WriteHandle> Wrap(const char* name, std::unique_ptr<WriteHandle> real);
 
   std::unique_ptr<FileSystem> owned_;  // the system's, where no other base was given
   FileSystem* base_;

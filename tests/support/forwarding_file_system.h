@@ -14,15 +14,15 @@ class ForwardingFileSystem : public FileSystem {
   // Over base, which must outlive it.
   explicit ForwardingFileSystem(FileSystem& base) : base_(base) {}
 
-  std::unique_ptr<FileHandle> OpenToRead(const char* name) override {
-    return base_.OpenToRead(name);
+  std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override {
+    return base_.OpenToRead(name, why);
   }
-  std::unique_ptr<FileHandle> CreateFresh(const char* name) override {
-    return base_.CreateFresh(name);
+  std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override {
+    return base_.CreateFresh(name, why);
   }
-  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                              bool* no_room) override {
-    return base_.OpenToOverwrite(name, size, no_room);
+  std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                               FileError* why) override {
+    return base_.OpenToOverwrite(name, size, why);
   }
   FileStat Stat(const char* name, Links links) override { return base_.Stat(name, links); }
   bool MayWrite(const char* name) override { return base_.MayWrite(name); }

@@ -118,7 +118,19 @@ void Put(MemoryFolder& f, const std::string& name, MemoryInode inode) {
   f.entries[name] = f.on_disk[name] = f.inodes.size() - 1;
 }
 
-class MemoryHandle : public FileHandle {
+// No handle, and why, in the words of the file system in memory.
+template <typename Opened>
+std::unique_ptr<Opened> Refused(FileError* why, const char* text, bool no_room = false) {
+  if (why != nullptr) {
+    why->code = 0;
+    why->text = text;
+    why->no_room = no_room;
+  }
+  return nullptr;
+}
+
+// An open file, with what both roles of handle do to it.
+class MemoryHandle {
  public:
   MemoryHandle(std::shared_ptr<MemoryFolder> folder, std::shared_ptr<MemoryProcess> process,
                std::string name, size_t inode, bool writes)
@@ -129,7 +141,7 @@ class MemoryHandle : public FileHandle {
         boot_(folder_->boot),
         writes_(writes) {}
 
-  bool Read(char* buf, size_t capacity, size_t* got) override {
+  bool Read(char* buf, size_t capacity, size_t* got) {
     *got = 0;
     if (!Live() || writes_) return false;
     const std::string& bytes = folder_->inodes[inode_].bytes;
@@ -140,32 +152,32 @@ class MemoryHandle : public FileHandle {
     }
     return true;
   }
-  bool Rewind() override {
+  bool Rewind() {
     if (!Live()) return false;
     at_ = 0;
     return true;
   }
-  bool Write(const char* bytes, size_t n) override {
+  bool Write(const char* bytes, size_t n) {
     if (!Live()) return false;
     return Logged(*process_, *folder_, "write " + name_, writes_ && WriteHere(bytes, n));
   }
-  bool Flush() override {
+  bool Flush() {
     if (!Live()) return false;
     return Logged(*process_, *folder_, "flush " + name_, true);
   }
-  bool Cut() override {
+  bool Cut() {
     if (!Live()) return false;
     std::string& bytes = folder_->inodes[inode_].bytes;
     if (writes_ && at_ < bytes.size()) bytes.resize(at_);
     return Logged(*process_, *folder_, "cut " + name_, writes_);
   }
-  bool Sync() override {
+  bool Sync() {
     if (!Live()) return false;
     MemoryInode& inode = folder_->inodes[inode_];
     inode.on_disk = inode.bytes;
     return Logged(*process_, *folder_, "sync " + name_, true);
   }
-  bool Close() override {
+  bool Close() {
     bool live = Live();
     closed_ = true;
     return live && Logged(*process_, *folder_, "close " + name_, true);
@@ -195,6 +207,33 @@ class MemoryHandle : public FileHandle {
   bool writes_;
   size_t at_ = 0;
   bool closed_ = false;
+};
+
+// A handle of each role over an open file in memory.
+class MemoryReadHandle : public ReadHandle {
+ public:
+  explicit MemoryReadHandle(MemoryHandle open) : open_(std::move(open)) {}
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    return open_.Read(buf, capacity, got);
+  }
+  bool Rewind() override { return open_.Rewind(); }
+  bool Close() override { return open_.Close(); }
+
+ private:
+  MemoryHandle open_;
+};
+
+class MemoryWriteHandle : public WriteHandle {
+ public:
+  explicit MemoryWriteHandle(MemoryHandle open) : open_(std::move(open)) {}
+  bool Write(const char* bytes, size_t n) override { return open_.Write(bytes, n); }
+  bool Flush() override { return open_.Flush(); }
+  bool Cut() override { return open_.Cut(); }
+  bool Sync() override { return open_.Sync(); }
+  bool Close() override { return open_.Close(); }
+
+ private:
+  MemoryHandle open_;
 };
 
 // The guard of one folder, let go when it goes unless a power cut has let
@@ -308,18 +347,20 @@ void MemoryFileSystem::PowerCut(Survivors survivors) {
   f.guard_holder = 0;
 }
 
-std::unique_ptr<FileHandle> MemoryFileSystem::OpenToRead(const char* name) {
-  if (!folder_->powered) return nullptr;
+std::unique_ptr<ReadHandle> MemoryFileSystem::OpenToRead(const char* name, FileError* why) {
+  if (!folder_->powered) return Refused<ReadHandle>(why, "the power is off");
   std::string stored = Found(*folder_, name);
   bool plain =
       !stored.empty() && folder_->inodes[folder_->entries.at(stored)].kind == Kind::kPlainFile;
-  if (!Logged(*process_, *folder_, std::string("open ") + name, plain)) return nullptr;
-  return std::make_unique<MemoryHandle>(folder_, process_, name, folder_->entries.at(stored),
-                                        false);
+  if (!Logged(*process_, *folder_, std::string("open ") + name, plain)) {
+    return Refused<ReadHandle>(why, stored.empty() ? "no such file" : "not a plain file");
+  }
+  return std::make_unique<MemoryReadHandle>(
+      MemoryHandle(folder_, process_, name, folder_->entries.at(stored), false));
 }
 
-std::unique_ptr<FileHandle> MemoryFileSystem::CreateFresh(const char* name) {
-  if (!folder_->powered) return nullptr;
+std::unique_ptr<WriteHandle> MemoryFileSystem::CreateFresh(const char* name, FileError* why) {
+  if (!folder_->powered) return Refused<WriteHandle>(why, "the power is off");
   bool free = Found(*folder_, name).empty();
   if (free) {
     // Only the system has the new entry: a power cut before the folder is
@@ -327,25 +368,30 @@ std::unique_ptr<FileHandle> MemoryFileSystem::CreateFresh(const char* name) {
     folder_->inodes.emplace_back();
     folder_->entries[name] = folder_->inodes.size() - 1;
   }
-  if (!Logged(*process_, *folder_, std::string("create ") + name, free)) return nullptr;
-  return std::make_unique<MemoryHandle>(folder_, process_, name, folder_->inodes.size() - 1, true);
+  if (!Logged(*process_, *folder_, std::string("create ") + name, free)) {
+    return Refused<WriteHandle>(why, "the name is taken");
+  }
+  return std::make_unique<MemoryWriteHandle>(
+      MemoryHandle(folder_, process_, name, folder_->inodes.size() - 1, true));
 }
 
-std::unique_ptr<FileHandle> MemoryFileSystem::OpenToOverwrite(const char* name,
-                                                              unsigned long long size,
-                                                              bool* no_room) {
-  *no_room = false;
-  if (!folder_->powered) return nullptr;
+std::unique_ptr<WriteHandle> MemoryFileSystem::OpenToOverwrite(const char* name,
+                                                               unsigned long long size,
+                                                               FileError* why) {
+  if (!folder_->powered) return Refused<WriteHandle>(why, "the power is off");
   std::string stored = Found(*folder_, name);
   size_t at = stored.empty() ? 0 : folder_->entries.at(stored);
   const MemoryInode* inode = stored.empty() ? nullptr : &folder_->inodes[at];
   bool opens =
       inode != nullptr && inode->kind == Kind::kPlainFile && !inode->read_only && !inode->marked;
-  *no_room = opens && !Fits(*folder_, at, std::max<unsigned long long>(size, inode->bytes.size()));
-  bool open = opens && !*no_room;
+  bool no_room =
+      opens && !Fits(*folder_, at, std::max<unsigned long long>(size, inode->bytes.size()));
+  bool open = opens && !no_room;
   if (open) folder_->inodes[at].reserved = std::max(folder_->inodes[at].reserved, size);
-  if (!Logged(*process_, *folder_, std::string("overwrite ") + name, open)) return nullptr;
-  return std::make_unique<MemoryHandle>(folder_, process_, name, at, true);
+  if (!Logged(*process_, *folder_, std::string("overwrite ") + name, open)) {
+    return Refused<WriteHandle>(why, no_room ? "no room" : "does not open", no_room);
+  }
+  return std::make_unique<MemoryWriteHandle>(MemoryHandle(folder_, process_, name, at, true));
 }
 
 FileStat MemoryFileSystem::Stat(const char* name, Links) {

@@ -112,10 +112,10 @@ class MemoryFileSystem : public FileSystem {
   // (CutPowerAfter) is lost in any case.
   void PowerCut(Survivors survivors = {});
 
-  std::unique_ptr<FileHandle> OpenToRead(const char* name) override;
-  std::unique_ptr<FileHandle> CreateFresh(const char* name) override;
-  std::unique_ptr<FileHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                              bool* no_room) override;
+  std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override;
+  std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override;
+  std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
+                                               FileError* why) override;
   FileStat Stat(const char* name, Links links) override;
   bool MayWrite(const char* name) override;
   bool HasEntrySpelled(const char* name) override;

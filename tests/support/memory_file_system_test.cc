@@ -14,9 +14,9 @@ namespace {
 
 // A new file under name that holds bytes, taken to the disk where sync says
 // so; its handle, still open.
-std::unique_ptr<FileHandle> Written(MemoryFileSystem& fs, const char* name,
-                                    const std::string& bytes, bool sync) {
-  std::unique_ptr<FileHandle> file = fs.CreateFresh(name);
+std::unique_ptr<WriteHandle> Written(MemoryFileSystem& fs, const char* name,
+                                     const std::string& bytes, bool sync) {
+  std::unique_ptr<WriteHandle> file = fs.CreateFresh(name, nullptr);
   EXPECT_NE(file, nullptr) << name;
   if (file == nullptr) return nullptr;
   EXPECT_TRUE(file->Write(bytes.data(), bytes.size())) << name;
@@ -41,11 +41,11 @@ TEST(MemoryFileSystemTest, NamesAsEachSystemComparesThem) {
     fs.PutFile("JWC_TEMP.TXT", "upper");
     const int n = (int)c.names;
     EXPECT_EQ(fs.Contents("jwc_temp.txt"), c.finds_other_spelling ? "upper" : "-") << n;
-    EXPECT_EQ(fs.OpenToRead("jwc_temp.txt") != nullptr, c.finds_other_spelling) << n;
+    EXPECT_EQ(fs.OpenToRead("jwc_temp.txt", nullptr) != nullptr, c.finds_other_spelling) << n;
     EXPECT_TRUE(fs.HasEntrySpelled("JWC_TEMP.TXT")) << n;
     EXPECT_FALSE(fs.HasEntrySpelled("jwc_temp.txt")) << n;
     // Where names ignore case, the other spelling is taken.
-    std::unique_ptr<FileHandle> made = fs.CreateFresh("jwc_temp.txt");
+    std::unique_ptr<WriteHandle> made = fs.CreateFresh("jwc_temp.txt", nullptr);
     EXPECT_EQ(made == nullptr, c.finds_other_spelling) << n;
     if (made != nullptr) made->Close();
     EXPECT_EQ(fs.RenameNoReplace("JWC_TEMP.TXT", "jwc_temp.txt"), c.finds_other_spelling) << n;
@@ -69,11 +69,12 @@ TEST(MemoryFileSystemTest, PowerCutKeepsWhatReachedTheDisk) {
   for (const Case& c : cases) {
     MemoryFileSystem fs;
     fs.PutFile("old", "old");
-    std::unique_ptr<FileHandle> replaced = Written(fs, "new", "synced", true);
+    std::unique_ptr<WriteHandle> replaced = Written(fs, "new", "synced", true);
     ASSERT_TRUE(fs.ReplaceInOneStep("new", "old"));
-    ASSERT_TRUE(replaced->Rewind() && replaced->Write("unsynced", 8));
-    std::unique_ptr<FileHandle> unsynced = Written(fs, "unsynced", "unsynced", false);
-    std::unique_ptr<FileHandle> synced = Written(fs, "synced", "synced", true);
+    std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("old", 8, nullptr);
+    ASSERT_TRUE(over != nullptr && over->Write("unsynced", 8));
+    std::unique_ptr<WriteHandle> unsynced = Written(fs, "unsynced", "unsynced", false);
+    std::unique_ptr<WriteHandle> synced = Written(fs, "synced", "synced", true);
     fs.PowerCut(c.survivors);
     const std::string at = std::to_string(c.survivors.entries) + std::to_string(c.survivors.bytes);
     EXPECT_EQ(fs.Contents("unsynced"), c.unsynced) << at;
@@ -89,10 +90,10 @@ TEST(MemoryFileSystemTest, PowerCutKeepsWhatReachedTheDisk) {
 TEST(MemoryFileSystemTest, CutAfterTheNthOperationStopsEverythingLater) {
   MemoryFileSystem fs;
   fs.CutPowerAfter(2);
-  std::unique_ptr<FileHandle> file = Written(fs, "a", "a", false);
+  std::unique_ptr<WriteHandle> file = Written(fs, "a", "a", false);
   EXPECT_FALSE(fs.powered());
   EXPECT_FALSE(file->Sync());
-  EXPECT_EQ(fs.CreateFresh("b"), nullptr);
+  EXPECT_EQ(fs.CreateFresh("b", nullptr), nullptr);
   EXPECT_EQ(fs.log(), std::vector<std::string>({"create a", "write a"}));
   fs.PowerCut();
   EXPECT_TRUE(fs.powered());
@@ -110,21 +111,20 @@ TEST(MemoryFileSystemTest, OneGuardForTheFolderAndRoomForWhatIsWritten) {
 
   fs.SetRoom(10);
   fs.PutFile("a", "123456");
-  bool no_room = false;
-  EXPECT_EQ(fs.OpenToOverwrite("a", 11, &no_room), nullptr);
-  EXPECT_TRUE(no_room);
-  std::unique_ptr<FileHandle> over = fs.OpenToOverwrite("a", 8, &no_room);
+  FileError why;
+  EXPECT_EQ(fs.OpenToOverwrite("a", 11, &why), nullptr);
+  EXPECT_TRUE(why.no_room);
+  std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("a", 8, nullptr);
   EXPECT_NE(over, nullptr);
-  EXPECT_FALSE(no_room);
   // The 8 bytes made sure of for a leave only 2 to b.
-  std::unique_ptr<FileHandle> b = fs.CreateFresh("b");
+  std::unique_ptr<WriteHandle> b = fs.CreateFresh("b", nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(b->Write("12", 2));
   EXPECT_FALSE(b->Write("3", 1));
   EXPECT_EQ(fs.log().back(), "write b refused");
   // What is not a plain file, or may not be written, does not open so.
   fs.PutFolder("f");
-  EXPECT_EQ(fs.OpenToRead("f"), nullptr);
+  EXPECT_EQ(fs.OpenToRead("f", nullptr), nullptr);
   EXPECT_FALSE(fs.MayWrite("f"));
   fs.SetReadOnly("a", true);
   EXPECT_FALSE(fs.MayWrite("a"));

@@ -17,10 +17,10 @@ namespace ellfoci {
 // Reads the named exchange file; false, reported, when it cannot be read.
 static bool ReadExchangeFile(const char* name, Drawing& drawing) {
   TextReader in;
-  errno = 0;
-  if (!OpenFile(*SystemFileSystem(), name, in)) {
+  FileError why;
+  if (!OpenFile(*SystemFileSystem(), name, in, nullptr, &why)) {
     fprintf(stderr, "ellfoci-preview: cannot open %s: %s\n", name,
-            errno != 0 ? strerror(errno) : "not a file");
+            why.text.empty() ? "not a file" : why.text.c_str());
     return false;
   }
   ReadDrawing(in, drawing);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/stdio_handle.h"
 #include "support/scratch_folder.h"
 
 namespace ellfoci {
@@ -226,7 +227,7 @@ TEST(RecordsTest, NulBytesDoNotEndTheInput) {
 TEST(RecordsTest, AFileWithCrLfLines) {
   ScratchFolder scratch;
   WriteFile("in.txt", "lc3\r\n ci\r\nci 100 50 50 0 0 0.6 0\r\nch 1 2 3 0 \"L1 \r\n");
-  TextReader in = FileReader(StdioHandle(fopen("in.txt", "rb"), Owning::kCloses));
+  TextReader in = FileReader(StdioReader(fopen("in.txt", "rb"), Owning::kCloses));
   Drawing d;
   ReadDrawing(in, d);
   EXPECT_TRUE(Close(in));
