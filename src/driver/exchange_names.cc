@@ -9,12 +9,13 @@ namespace ellfoci {
 // transient names, where names ignore case and a rename that changes only
 // the case may not take; a step that fails sends it back to `from`.
 static void MoveThroughTransientNames(FileSystem& fs, const char* from) {
-  if (!fs.RenameNoReplace(from, kTransient1)) return;
-  if (!fs.RenameNoReplace(kTransient1, kTransient2)) {
-    fs.RenameNoReplace(kTransient1, from);
+  if (!fs.RenameNoReplace(from, kTransient1, nullptr)) return;
+  if (!fs.RenameNoReplace(kTransient1, kTransient2, nullptr)) {
+    fs.RenameNoReplace(kTransient1, from, nullptr);
     return;
   }
-  if (!fs.RenameNoReplace(kTransient2, kExchangeFile)) fs.RenameNoReplace(kTransient2, from);
+  if (!fs.RenameNoReplace(kTransient2, kExchangeFile, nullptr))
+    fs.RenameNoReplace(kTransient2, from, nullptr);
 }
 
 // A run killed on the transient way leaves the drawing under a transient
@@ -22,7 +23,7 @@ static void MoveThroughTransientNames(FileSystem& fs, const char* from) {
 static void RecoverFromTransientName(FileSystem& fs) {
   for (const char* name : {kTransient2, kTransient1}) {
     if (fs.Stat(name, Links::kAsThemselves).kind == Kind::kPlainFile) {
-      fs.RenameNoReplace(name, kExchangeFile);
+      fs.RenameNoReplace(name, kExchangeFile, nullptr);
       return;
     }
   }
@@ -42,7 +43,8 @@ void NormaliseExchangeName(FileSystem& fs) {
   // One step where the system can: nothing is ever left under another name.
   // Where names ignore case the rename may report success and leave the
   // stored name as it was; only the name read back counts.
-  if (fs.RenameNoReplace(kExchangeFileLower, kExchangeFile) && fs.HasEntrySpelled(kExchangeFile)) {
+  if (fs.RenameNoReplace(kExchangeFileLower, kExchangeFile, nullptr) &&
+      fs.HasEntrySpelled(kExchangeFile)) {
     return;
   }
   MoveThroughTransientNames(fs, kExchangeFileLower);

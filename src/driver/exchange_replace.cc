@@ -21,7 +21,7 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   if (!Close(written)) return Failure(1, "write", work);
   Kind now = fs.Stat(exchange, Links::kAsThemselves).kind;
   bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
-  if (work_is_plain && plain_or_none && fs.ReplaceInOneStep(work, exchange)) {
+  if (work_is_plain && plain_or_none && fs.ReplaceInOneStep(work, exchange, nullptr)) {
     return Outcome{};
   }
   // Refused (a file held open without leave to delete it, a file system
@@ -37,7 +37,7 @@ bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange)
   std::string output, now;
   return ReadWholeFile(fs, work, &output).status == 0 &&
          ReadWholeFile(fs, exchange, &now).status == 0 && now == output &&
-         fs.SetOutputMark(work, false);
+         fs.SetOutputMark(work, false, nullptr);
 }
 
 }  // namespace ellfoci

@@ -186,7 +186,7 @@ TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
     EXPECT_EQ(ReadFile("exchange"), c.exchange_after) << c.name;
     EXPECT_EQ(ReadFile("work"), c.work_after) << c.name;
     EXPECT_EQ(Marked("work"), c.marked) << c.name;
-    if (Marked("work")) SystemFileSystem()->SetOutputMark("work", false);
+    if (Marked("work")) SystemFileSystem()->SetOutputMark("work", false, nullptr);
   }
 }
 

@@ -57,10 +57,10 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   if (read.status != 0) return read;
   // A `to` that leads to `from` would be written over while it is read.
   if (SameFile(fs, from, to, Links::kFollow)) return Failure(-1, "open", to);
-  if (!fs.SetOutputMark(from, true)) {
+  if (!fs.SetOutputMark(from, true, nullptr)) {
     // A mark that was set but did not reach the disk is taken back: nothing
     // has been written over, so no output waits.
-    fs.SetOutputMark(from, false);
+    fs.SetOutputMark(from, false, nullptr);
     return Failure(-1, "write", from);
   }
   Written written;
@@ -68,7 +68,7 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   if (copied.status == 0) {
     // A mark that stays is settled by the next run, which finds `to`
     // holding the marked output.
-    if (fs.SetOutputMark(from, false)) fs.Remove(from);
+    if (fs.SetOutputMark(from, false, nullptr)) fs.Remove(from, nullptr);
     return Outcome{};
   }
   if (written == Written::kPart) {
@@ -77,9 +77,9 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
     // the output away.
     Written put_back;
     WriteOver(fs, to, to_before, &put_back);
-    if (put_back == Written::kWhole) fs.SetOutputMark(from, false);
+    if (put_back == Written::kWhole) fs.SetOutputMark(from, false, nullptr);
   } else if (written == Written::kNothing) {
-    fs.SetOutputMark(from, false);
+    fs.SetOutputMark(from, false, nullptr);
   }
   // Written::kWhole: the output is on the disk but its close failed; the
   // mark stays for the next run to settle.

@@ -35,7 +35,7 @@ const char kInput[] = "# c\r\nci 100 50 50 0 0 0.6 0\r\nci 10 5 5 0 0 0.8 0\r\n"
 class RefusesReplace : public ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
-  bool ReplaceInOneStep(const char*, const char*) override { return false; }
+  bool ReplaceInOneStep(const char*, const char*, FileError*) override { return false; }
 };
 
 // A kind of run, and where the host left its drawing.

@@ -333,7 +333,7 @@ TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
     if (c.exchange == kOut) WriteFile(kExchangeFile, output);
     if (c.exchange == kIn) WriteFile(kExchangeFile, kInput);
     WriteFile(kWorkFile, output);
-    ASSERT_TRUE(SystemFileSystem()->SetOutputMark(kWorkFile, true));
+    ASSERT_TRUE(SystemFileSystem()->SetOutputMark(kWorkFile, true, nullptr));
     const std::string before = Folder();
     FaultFileSystem fs(c.faults);
     Shown shown = RunCommand(fs, {});

@@ -16,7 +16,7 @@ void RemoveOwnLeftover(FileSystem& fs, const char* work, const char* exchange) {
   FileStat leftover = fs.Stat(work, Links::kAsThemselves);
   if (leftover.kind == Kind::kNone) return;
   if (IsOwnLeftover(leftover, fs.Stat(exchange, Links::kFollow))) {
-    fs.RemoveIfStill(work, leftover.id);
+    fs.RemoveIfStill(work, leftover.id, nullptr);
   }
 }
 

@@ -32,7 +32,7 @@ TEST(WorkFileTest, OnlyItsOwnLeftoverIsRemoved) {
       {"an output waiting to be put in place",
        [](FileSystem& fs) {
          WriteFile("work", "the output");
-         fs.SetOutputMark("work", true);
+         fs.SetOutputMark("work", true, nullptr);
        },
        false},
       {"a folder", [](FileSystem&) { MakeFolder("work"); }, false},
@@ -47,7 +47,7 @@ TEST(WorkFileTest, OnlyItsOwnLeftoverIsRemoved) {
     Kind after = fs->Stat("work", Links::kAsThemselves).kind;
     EXPECT_EQ(after == Kind::kNone && before != Kind::kNone, c.removed) << c.name;
     EXPECT_EQ(ReadFile("exchange"), "drawing") << c.name;
-    fs->SetOutputMark("work", false);
+    fs->SetOutputMark("work", false, nullptr);
   }
 }
 

@@ -74,8 +74,9 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Each operation that can fail says why in *why, where why is given: the
-  // system's code and words, and for a write whether it lacked room.
+  // Each operation that can fail says why in *why, where why is given (it
+  // may be null): the system's code and words, and for a write whether it
+  // lacked room.
   //
   // Opens name for reading, in binary mode, links followed, without ever
   // waiting on what stands there. Null for a name that does not open and
@@ -111,24 +112,24 @@ class FileSystem {
   // that after a power cut the marked file still stands under its name.
   // Clearing leaves a file its owner may read and write (POSIX: mode 0600).
   // False where it cannot, or the system did not take the change.
-  virtual bool SetOutputMark(const char* name, bool marked) = 0;
+  virtual bool SetOutputMark(const char* name, bool marked, FileError* why) = 0;
 
   // Renames from to to unless something already stands under to, in one
   // step: a file that appears under to meanwhile is never replaced. A to
   // that is from itself under a second name is no other file. Returns
   // whether it renamed.
-  virtual bool RenameNoReplace(const char* from, const char* to) = 0;
+  virtual bool RenameNoReplace(const char* from, const char* to, FileError* why) = 0;
   // Renames the plain file from over the plain file to (or to no file) in
   // one step, durably: afterwards to is from's content, before it is its
   // own. to keeps its permissions. False, with nothing changed, where the
   // system refuses.
-  virtual bool ReplaceInOneStep(const char* from, const char* to) = 0;
+  virtual bool ReplaceInOneStep(const char* from, const char* to, FileError* why) = 0;
   // Removes the file name; whether it did.
-  virtual bool Remove(const char* name) = 0;
+  virtual bool Remove(const char* name, FileError* why) = 0;
   // Removes the plain file under name only if it is still the file `id`
   // (as Stat told it, the name taken as itself): a file swapped in under
   // the name since is not removed. Whether it removed it.
-  virtual bool RemoveIfStill(const char* name, const FileId& id) = 0;
+  virtual bool RemoveIfStill(const char* name, const FileId& id, FileError* why) = 0;
 
   // Takes the current folder's run guard into *held, where it stays until
   // *held goes: then, or when the process ends however it ends, the system

@@ -207,58 +207,69 @@ class PosixFileSystem : public FileSystem {
     return lstat(name, &st) == 0;
   }
 
-  bool SetOutputMark(const char* name, bool marked) override {
+  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
     Descriptor file(OpenToLookAt(name));
     mode_t mode = marked ? kMarkedMode : kUnmarkedMode;
     struct stat st;
+    if (file.get() < 0 || fstat(file.get(), &st) != 0) return FailedWith(why, errno);
+    if (!S_ISREG(st.st_mode)) return FailedSaying(why, "not a plain file");
+    if (fchmod(file.get(), mode) != 0 || fstat(file.get(), &st) != 0) return FailedWith(why, errno);
     // Some mounts take a chmod without keeping it: the mode is read back.
-    bool set = file.get() >= 0 && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-               fchmod(file.get(), mode) == 0 && fstat(file.get(), &st) == 0 &&
-               (st.st_mode & 07777) == mode && fsync(file.get()) == 0;
+    if ((st.st_mode & 07777) != mode)
+      return FailedSaying(why, "the file system did not keep the mode");
+    if (fsync(file.get()) != 0) return FailedWith(why, errno);
     // A file's fsync does not take its name in the folder to the disk: a
     // power cut could leave the marked output with no name at all.
-    if (set && marked) SyncFolder();
-    return set;
+    if (marked) SyncFolder();
+    return true;
   }
 
-  bool RenameNoReplace(const char* from, const char* to) override {
+  bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
     // A move of the file onto a second name of its own replaces nothing.
-    if (SameFile(*this, from, to, Links::kAsThemselves)) return rename(from, to) == 0;
+    if (SameFile(*this, from, to, Links::kAsThemselves)) {
+      return rename(from, to) == 0 || FailedWith(why, errno);
+    }
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     // One step: the kernel refuses with EEXIST if to exists, however late it
     // appeared. File systems without the flag answer EINVAL, old kernels
     // ENOSYS; only then is the rename made with a link.
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS) return FailedWith(why, errno);
 #endif
-    return RenameByLink(from, to);
+    return RenameByLink(from, to) || FailedWith(why, errno);
   }
 
-  bool ReplaceInOneStep(const char* from, const char* to) override {
+  bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override {
     struct stat st, own;
     // The output takes over the exchange file's permissions, as the copy in
     // place keeps them; a rename refused gives the work file its own back.
     bool had_own = stat(from, &own) == 0;
     if (stat(to, &st) == 0) chmod(from, st.st_mode & 07777);
     if (rename(from, to) != 0) {
+      int refused = errno;
       if (had_own) chmod(from, own.st_mode & 07777);
-      return false;
+      return FailedWith(why, refused);
     }
     SyncFolder();
     return true;
   }
 
-  bool Remove(const char* name) override { return remove(name) == 0; }
+  bool Remove(const char* name, FileError* why) override {
+    return remove(name) == 0 || FailedWith(why, errno);
+  }
 
-  bool RemoveIfStill(const char* name, const FileId& id) override {
+  bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     // Opened as itself (a pipe may stand there), checked through the
     // descriptor, and its identity compared with the name's again just
     // before the unlink: Linux has no unlink of a descriptor, so only the
     // moment between that last look and the unlink is left open.
     Descriptor file(OpenToLookAt(name));
     struct stat st, now;
-    return file.get() >= 0 && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-           IdOf(st) == id && lstat(name, &now) == 0 && IdOf(now) == id && unlink(name) == 0;
+    if (file.get() < 0 || fstat(file.get(), &st) != 0) return FailedWith(why, errno);
+    if (!S_ISREG(st.st_mode) || !(IdOf(st) == id) || lstat(name, &now) != 0 || !(IdOf(now) == id)) {
+      return FailedSaying(why, "not the file that was looked at");
+    }
+    return unlink(name) == 0 || FailedWith(why, errno);
   }
 
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {

@@ -49,9 +49,9 @@ TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("work", "output");
-  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
   EXPECT_EQ(ModeOf("work"), 0444u);
-  ASSERT_TRUE(fs->SetOutputMark("work", false));
+  ASSERT_TRUE(fs->SetOutputMark("work", false, nullptr));
   EXPECT_EQ(ModeOf("work"), 0600u);
   ASSERT_EQ(chmod("work", 0400), 0);
   EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked) << "only 0444 is the mark";
@@ -60,7 +60,7 @@ TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
   EXPECT_FALSE(fs->Stat("link", Links::kAsThemselves).marked) << "a link carries no mark";
   EXPECT_EQ(fs->Stat("link", Links::kAsThemselves).kind, Kind::kLink);
   EXPECT_TRUE(fs->Stat("link", Links::kFollow).marked) << "what it leads to does";
-  EXPECT_FALSE(fs->SetOutputMark("link", false)) << "nor is one cleared through it";
+  EXPECT_FALSE(fs->SetOutputMark("link", false, nullptr)) << "nor is one cleared through it";
   EXPECT_EQ(ModeOf("work"), 0444u);
   mode_t old_mask = umask(0222);
   std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);
@@ -80,9 +80,9 @@ TEST(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
   WriteFile("a", "a");
   ASSERT_EQ(link("a", "second"), 0);
   WriteFile("other", "other");
-  EXPECT_TRUE(fs->RenameNoReplace("a", "second"));
+  EXPECT_TRUE(fs->RenameNoReplace("a", "second", nullptr));
   EXPECT_EQ(ReadFile("second"), "a");
-  EXPECT_FALSE(fs->RenameNoReplace("second", "other"));
+  EXPECT_FALSE(fs->RenameNoReplace("second", "other", nullptr));
   EXPECT_EQ(ReadFile("other"), "other");
 }
 

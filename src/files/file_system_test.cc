@@ -156,27 +156,27 @@ TEST(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
   WriteFile("leftover", "old output");
   WriteFile("other", "another file");
   FileId looked_at = fs->Stat("leftover", Links::kAsThemselves).id;
-  EXPECT_FALSE(fs->RemoveIfStill("other", looked_at)) << "another file";
+  EXPECT_FALSE(fs->RemoveIfStill("other", looked_at, nullptr)) << "another file";
   EXPECT_EQ(ReadFile("other"), "another file");
-  ASSERT_TRUE(fs->Remove("leftover"));
+  ASSERT_TRUE(fs->Remove("leftover", nullptr));
   WriteFile("leftover", "swapped in");
   FileId swapped = fs->Stat("leftover", Links::kAsThemselves).id;
   if (!(swapped == looked_at)) {  // a new file may take a freed number
-    EXPECT_FALSE(fs->RemoveIfStill("leftover", looked_at)) << "a file swapped in";
+    EXPECT_FALSE(fs->RemoveIfStill("leftover", looked_at, nullptr)) << "a file swapped in";
     EXPECT_EQ(ReadFile("leftover"), "swapped in");
   }
-  EXPECT_TRUE(fs->RemoveIfStill("leftover", swapped));
+  EXPECT_TRUE(fs->RemoveIfStill("leftover", swapped, nullptr));
   EXPECT_EQ(ReadFile("leftover"), "-");
-  EXPECT_FALSE(fs->RemoveIfStill("leftover", swapped)) << "nothing there";
+  EXPECT_FALSE(fs->RemoveIfStill("leftover", swapped, nullptr)) << "nothing there";
   ASSERT_TRUE(MakeFolder("folder"));
-  EXPECT_FALSE(fs->RemoveIfStill("folder", fs->Stat("folder", Links::kAsThemselves).id));
+  EXPECT_FALSE(fs->RemoveIfStill("folder", fs->Stat("folder", Links::kAsThemselves).id, nullptr));
   WriteFile("marked", "an output waiting");
-  ASSERT_TRUE(fs->SetOutputMark("marked", true));
+  ASSERT_TRUE(fs->SetOutputMark("marked", true, nullptr));
   FileId marked = fs->Stat("marked", Links::kAsThemselves).id;
-  if (!fs->RemoveIfStill("marked", marked)) {
+  if (!fs->RemoveIfStill("marked", marked, nullptr)) {
     // Windows keeps a read-only file; other systems go by the folder.
     EXPECT_EQ(ReadFile("marked"), "an output waiting");
-    EXPECT_TRUE(fs->SetOutputMark("marked", false));
+    EXPECT_TRUE(fs->SetOutputMark("marked", false, nullptr));
   }
 }
 
@@ -188,15 +188,15 @@ TEST(FileSystemTest, OutputMarkIsSetAndCleared) {
   WriteFile("work", "the output");
   ASSERT_TRUE(MakeFolder("folder"));
   EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked) << "a file as the command writes it";
-  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
   EXPECT_TRUE(fs->Stat("work", Links::kAsThemselves).marked);
   EXPECT_EQ(ReadFile("work"), "the output");
-  ASSERT_TRUE(fs->SetOutputMark("work", false));
+  ASSERT_TRUE(fs->SetOutputMark("work", false, nullptr));
   EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked);
   EXPECT_TRUE(fs->MayWrite("work"));
-  EXPECT_TRUE(fs->Remove("work"));
-  EXPECT_FALSE(fs->SetOutputMark("work", true)) << "nothing to mark";
-  EXPECT_FALSE(fs->SetOutputMark("folder", true));
+  EXPECT_TRUE(fs->Remove("work", nullptr));
+  EXPECT_FALSE(fs->SetOutputMark("work", true, nullptr)) << "nothing to mark";
+  EXPECT_FALSE(fs->SetOutputMark("folder", true, nullptr));
   EXPECT_FALSE(fs->Stat("folder", Links::kAsThemselves).marked);
   EXPECT_FALSE(fs->Stat("missing", Links::kAsThemselves).marked);
   std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);
@@ -225,16 +225,16 @@ TEST(FileSystemTest, RenamesNeverReplace) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("a", "a");
   WriteFile("b", "b");
-  EXPECT_FALSE(fs->RenameNoReplace("a", "b")) << "onto another file";
+  EXPECT_FALSE(fs->RenameNoReplace("a", "b", nullptr)) << "onto another file";
   EXPECT_EQ(ReadFile("a"), "a");
   EXPECT_EQ(ReadFile("b"), "b");
   ASSERT_TRUE(MakeFolder("folder"));
-  EXPECT_FALSE(fs->RenameNoReplace("a", "folder")) << "onto a folder";
+  EXPECT_FALSE(fs->RenameNoReplace("a", "folder", nullptr)) << "onto a folder";
   EXPECT_EQ(ReadFile("a"), "a");
-  EXPECT_TRUE(fs->RenameNoReplace("a", "c")) << "onto a free name";
+  EXPECT_TRUE(fs->RenameNoReplace("a", "c", nullptr)) << "onto a free name";
   EXPECT_EQ(ReadFile("a"), "-");
   EXPECT_EQ(ReadFile("c"), "a");
-  EXPECT_FALSE(fs->RenameNoReplace("missing", "d")) << "nothing to rename";
+  EXPECT_FALSE(fs->RenameNoReplace("missing", "d", nullptr)) << "nothing to rename";
   EXPECT_EQ(ReadFile("d"), "-");
 }
 
@@ -243,16 +243,16 @@ TEST(FileSystemTest, ReplaceInOneStepAndRemove) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("work", "new");
   WriteFile("exchange", "old");
-  EXPECT_TRUE(fs->ReplaceInOneStep("work", "exchange"));
+  EXPECT_TRUE(fs->ReplaceInOneStep("work", "exchange", nullptr));
   EXPECT_EQ(ReadFile("exchange"), "new");
   EXPECT_EQ(ReadFile("work"), "-");
   WriteFile("work", "to a free name");
-  EXPECT_TRUE(fs->ReplaceInOneStep("work", "free"));
+  EXPECT_TRUE(fs->ReplaceInOneStep("work", "free", nullptr));
   EXPECT_EQ(ReadFile("free"), "to a free name");
-  EXPECT_FALSE(fs->ReplaceInOneStep("missing", "exchange"));
+  EXPECT_FALSE(fs->ReplaceInOneStep("missing", "exchange", nullptr));
   EXPECT_EQ(ReadFile("exchange"), "new");
-  EXPECT_TRUE(fs->Remove("exchange"));
-  EXPECT_FALSE(fs->Remove("exchange"));
+  EXPECT_TRUE(fs->Remove("exchange", nullptr));
+  EXPECT_FALSE(fs->Remove("exchange", nullptr));
 }
 
 // One run at a time in a folder: a guard held refuses every other take,
@@ -277,6 +277,49 @@ TEST(FileSystemTest, GuardHeldAndReleased) {
   std::unique_ptr<FolderGuard> later;
   EXPECT_EQ(second_process->TakeFolderGuard(&later), Guard::kTaken)
       << "once the first run has let go";
+}
+
+// A failure says why, in the system's code and words where the system
+// gave them.
+TEST(FileSystemTest, FailuresSayWhy) {
+  ScratchFolder scratch;
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  WriteFile("a", "a");
+  WriteFile("b", "b");
+  ASSERT_TRUE(MakeFolder("folder"));
+  struct Case {
+    const char* name;
+    bool (*fails)(FileSystem& fs, FileError* why);
+    bool systems_code;  // the system's own code, not only words
+  } cases[] = {
+      {"a rename onto a file",
+       [](FileSystem& fs, FileError* why) { return fs.RenameNoReplace("a", "b", why); }, true},
+      {"a removal of nothing",
+       [](FileSystem& fs, FileError* why) { return fs.Remove("missing", why); }, true},
+      {"a mark on nothing",
+       [](FileSystem& fs, FileError* why) { return fs.SetOutputMark("missing", true, why); }, true},
+      {"a replace of nothing",
+       [](FileSystem& fs, FileError* why) { return fs.ReplaceInOneStep("missing", "a", why); },
+       true},
+      {"a mark on a folder",
+       [](FileSystem& fs, FileError* why) { return fs.SetOutputMark("folder", true, why); }, false},
+      {"a removal of another file",
+       [](FileSystem& fs, FileError* why) {
+         return fs.RemoveIfStill("b", fs.Stat("a", Links::kAsThemselves).id, why);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    FileError why;
+    EXPECT_FALSE(c.fails(*fs, &why)) << c.name;
+    EXPECT_FALSE(why.text.empty()) << c.name;
+    if (c.systems_code) {
+      EXPECT_NE(why.code, 0) << c.name << ": " << why.text;
+    }
+    EXPECT_FALSE(why.no_room) << c.name;
+  }
+  EXPECT_EQ(ReadFile("a"), "a");
+  EXPECT_EQ(ReadFile("b"), "b");
 }
 
 }  // namespace

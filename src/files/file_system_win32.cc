@@ -188,9 +188,8 @@ bool GuardName(std::wstring& name) {
 }
 
 // Fills *why, where given, with the system's last error and its words;
-// no handle.
-template <typename Opened>
-std::unique_ptr<Opened> FailLastError(FileError* why) {
+// false, for a caller to return.
+bool FailedLastError(FileError* why) {
   DWORD code = GetLastError();
   if (why != nullptr) {
     why->code = (int)code;
@@ -202,6 +201,13 @@ std::unique_ptr<Opened> FailLastError(FileError* why) {
     why->text.assign(text, n);
     why->no_room = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
   }
+  return false;
+}
+
+// The same, with no handle.
+template <typename Opened>
+std::unique_ptr<Opened> FailLastError(FileError* why) {
+  FailedLastError(why);
   return nullptr;
 }
 
@@ -335,30 +341,29 @@ class Win32FileSystem : public FileSystem {
     return spelled;
   }
 
-  bool SetOutputMark(const char* name, bool marked) override {
+  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
     // Marked through a handle that may also write, so that the change is
     // flushed through it; a read-only file opens for its attributes only,
     // and is flushed through a second handle once it may be written again.
     BY_HANDLE_FILE_INFORMATION info;
     Handle file(OpenItself(name, FILE_WRITE_ATTRIBUTES | (marked ? GENERIC_WRITE : 0)));
-    if (!file.valid() || !IsPlainFileHandle(file.get(), &info) ||
-        !SetReadOnlyAttribute(file.get(), marked)) {
-      return false;
-    }
+    if (!file.valid()) return FailedLastError(why);
+    if (!IsPlainFileHandle(file.get(), &info)) return FailedSaying(why, "not a plain file");
+    if (!SetReadOnlyAttribute(file.get(), marked)) return FailedLastError(why);
     // The flush of a file on NTFS also writes out the journal of its
     // folder's entries up to it: the name is kept with the mark.
-    if (marked) return FlushFileBuffers(file.get()) != 0;
+    if (marked) return FlushFileBuffers(file.get()) != 0 || FailedLastError(why);
     Handle written(OpenItself(name, GENERIC_WRITE));
-    return written.valid() && FlushFileBuffers(written.get()) != 0;
+    return (written.valid() && FlushFileBuffers(written.get()) != 0) || FailedLastError(why);
   }
 
-  bool RenameNoReplace(const char* from, const char* to) override {
+  bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
     // Windows refuses to rename onto an existing file by itself, and renames
     // a file onto another spelling of its own name.
-    return MoveFileExA(from, to, 0) != 0;
+    return MoveFileExA(from, to, 0) != 0 || FailedLastError(why);
   }
 
-  bool ReplaceInOneStep(const char* from, const char* to) override {
+  bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override {
     // A scanner or an indexer that opens a new file holds it for a moment:
     // the rename is tried again, with growing pauses, for about a second
     // while another program holds the file, before the caller falls back to
@@ -368,26 +373,34 @@ class Win32FileSystem : public FileSystem {
     for (DWORD pause : kPauses) {
       Sleep(pause);
       if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-      if (!HeldByAnother(to, GetLastError())) return false;
+      DWORD refused = GetLastError();
+      if (!HeldByAnother(to, refused)) {
+        SetLastError(refused);
+        return FailedLastError(why);
+      }
     }
-    return false;
+    return FailedLastError(why);
   }
 
-  bool Remove(const char* name) override { return DeleteFileA(name) != 0; }
+  bool Remove(const char* name, FileError* why) override {
+    return DeleteFileA(name) != 0 || FailedLastError(why);
+  }
 
-  bool RemoveIfStill(const char* name, const FileId& id) override {
+  bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     // Checked and removed through one handle: the file removed is the file
     // that was checked, whatever stands under the name meanwhile. A
     // read-only file is not deleted, by name or through a handle.
     Handle file(OpenItself(name, DELETE | FILE_WRITE_ATTRIBUTES));
     BY_HANDLE_FILE_INFORMATION info;
-    if (!file.valid() || !IsPlainFileHandle(file.get(), &info) || !(IdOf(info) == id) ||
+    if (!file.valid()) return FailedLastError(why);
+    if (!IsPlainFileHandle(file.get(), &info) || !(IdOf(info) == id) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      return false;
+      return FailedSaying(why, "not the file that was looked at, or read-only");
     }
     // The file goes when its last handle closes, this one.
     FILE_DISPOSITION_INFO gone = {TRUE};
-    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone) != 0;
+    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone) != 0 ||
+           FailedLastError(why);
   }
 
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {

@@ -111,20 +111,20 @@ TEST(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("work", "output");
-  ASSERT_TRUE(fs->SetOutputMark("work", true));
+  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
   DWORD attributes = GetFileAttributesA("work");
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_FALSE(DeleteFileA("work"));
-  EXPECT_FALSE(fs->Remove("work"));
-  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
+  EXPECT_FALSE(fs->Remove("work", nullptr));
+  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
   EXPECT_EQ(ReadFile("work"), "output");
   ASSERT_TRUE(SetFileAttributesA("work", FILE_ATTRIBUTE_NORMAL)) << "what attrib -r does";
   EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked);
-  ASSERT_TRUE(fs->SetOutputMark("work", true));
-  ASSERT_TRUE(fs->SetOutputMark("work", false));
+  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
+  ASSERT_TRUE(fs->SetOutputMark("work", false, nullptr));
   EXPECT_EQ(GetFileAttributesA("work") & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
+  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
   EXPECT_EQ(ReadFile("work"), "-");
 }
 
@@ -137,10 +137,10 @@ TEST(Win32FileSystemTest, LeftoverHeldWithoutLeaveToDeleteStays) {
   HANDLE held = CreateFileA("work", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
+  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
   CloseHandle(held);
   EXPECT_EQ(ReadFile("work"), "old output");
-  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id));
+  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
 }
 
 }  // namespace

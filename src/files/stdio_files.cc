@@ -20,6 +20,15 @@ bool FailedWith(FileError* why, int code) {
   return false;
 }
 
+bool FailedSaying(FileError* why, const char* text) {
+  if (why != nullptr) {
+    why->code = 0;
+    why->text = text;
+    why->no_room = false;
+  }
+  return false;
+}
+
 std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why) {
   if (f == nullptr) {
     FailedWith(why, errno);
@@ -34,8 +43,11 @@ std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why) {
     return nullptr;
   }
   if (!S_ISREG(st.st_mode)) {
-    FailedWith(why, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    if (why != nullptr && !S_ISDIR(st.st_mode)) why->text = "not a plain file";
+    if (S_ISDIR(st.st_mode)) {
+      FailedWith(why, EISDIR);
+    } else {
+      FailedSaying(why, "not a plain file");
+    }
     fclose(f);
     return nullptr;
   }

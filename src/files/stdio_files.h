@@ -21,6 +21,9 @@ std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why);
 // Fills *why, where given, with the C library's code and its words; false,
 // for a caller to return.
 bool FailedWith(FileError* why, int code);
+// Fills *why, where given, with words of the file system's own, where the
+// system itself said nothing; false.
+bool FailedSaying(FileError* why, const char* text);
 
 }  // namespace ellfoci
 

@@ -97,14 +97,20 @@ class FaultWriteHandle : public WriteHandle {
   bool write_failed_ = false;
 };
 
-// A failure made on purpose, told as the system would tell it.
-template <typename Opened>
-std::unique_ptr<Opened> Refused(FileError* why, bool no_room = false) {
+// A failure made on purpose, told as the system would tell it; false.
+bool RefusedHere(FileError* why, bool no_room = false) {
   if (why != nullptr) {
     why->code = 0;
     why->text = no_room ? "no room (a fault made on purpose)" : "refused (a fault made on purpose)";
     why->no_room = no_room;
   }
+  return false;
+}
+
+// The same, with no handle.
+template <typename Opened>
+std::unique_ptr<Opened> Refused(FileError* why, bool no_room = false) {
+  RefusedHere(why, no_room);
   return nullptr;
 }
 
@@ -148,30 +154,34 @@ bool FaultFileSystem::MayWrite(const char* name) {
   return !Fails(Op::kMayWrite, name) && base_->MayWrite(name);
 }
 
-bool FaultFileSystem::RenameNoReplace(const char* from, const char* to) {
-  if (dead_ || Fails(Op::kRenameNoReplace, from)) return false;
-  bool renamed = base_->RenameNoReplace(from, to);
+bool FaultFileSystem::RenameNoReplace(const char* from, const char* to, FileError* why) {
+  if (dead_ || Fails(Op::kRenameNoReplace, from)) return RefusedHere(why);
+  bool renamed = base_->RenameNoReplace(from, to, why);
   // Counted over every name: the Nth rename of the run.
   if (renamed && Fails(Op::kDieAfterRename, "")) dead_ = true;
   return renamed;
 }
 
-bool FaultFileSystem::ReplaceInOneStep(const char* from, const char* to) {
-  return !dead_ && !Fails(Op::kReplaceInOneStep, from) && base_->ReplaceInOneStep(from, to);
+bool FaultFileSystem::ReplaceInOneStep(const char* from, const char* to, FileError* why) {
+  if (dead_ || Fails(Op::kReplaceInOneStep, from)) return RefusedHere(why);
+  return base_->ReplaceInOneStep(from, to, why);
 }
 
-bool FaultFileSystem::Remove(const char* name) {
-  return !dead_ && !Fails(Op::kRemove, name) && base_->Remove(name);
+bool FaultFileSystem::Remove(const char* name, FileError* why) {
+  if (dead_ || Fails(Op::kRemove, name)) return RefusedHere(why);
+  return base_->Remove(name, why);
 }
 
-bool FaultFileSystem::SetOutputMark(const char* name, bool marked) {
-  if (dead_ || Fails(marked ? Op::kMark : Op::kUnmark, name)) return false;
-  bool set = base_->SetOutputMark(name, marked);
-  return !(marked && Fails(Op::kMarkNotKept, name)) && set;
+bool FaultFileSystem::SetOutputMark(const char* name, bool marked, FileError* why) {
+  if (dead_ || Fails(marked ? Op::kMark : Op::kUnmark, name)) return RefusedHere(why);
+  bool set = base_->SetOutputMark(name, marked, why);
+  if (marked && Fails(Op::kMarkNotKept, name)) return RefusedHere(why);
+  return set;
 }
 
-bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id) {
-  return !dead_ && !Fails(Op::kRemove, name) && base_->RemoveIfStill(name, id);
+bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id, FileError* why) {
+  if (dead_ || Fails(Op::kRemove, name)) return RefusedHere(why);
+  return base_->RemoveIfStill(name, id, why);
 }
 
 Guard FaultFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {

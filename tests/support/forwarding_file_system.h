@@ -27,18 +27,18 @@ class ForwardingFileSystem : public FileSystem {
   FileStat Stat(const char* name, Links links) override { return base_.Stat(name, links); }
   bool MayWrite(const char* name) override { return base_.MayWrite(name); }
   bool HasEntrySpelled(const char* name) override { return base_.HasEntrySpelled(name); }
-  bool SetOutputMark(const char* name, bool marked) override {
-    return base_.SetOutputMark(name, marked);
+  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
+    return base_.SetOutputMark(name, marked, why);
   }
-  bool RenameNoReplace(const char* from, const char* to) override {
-    return base_.RenameNoReplace(from, to);
+  bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
+    return base_.RenameNoReplace(from, to, why);
   }
-  bool ReplaceInOneStep(const char* from, const char* to) override {
-    return base_.ReplaceInOneStep(from, to);
+  bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override {
+    return base_.ReplaceInOneStep(from, to, why);
   }
-  bool Remove(const char* name) override { return base_.Remove(name); }
-  bool RemoveIfStill(const char* name, const FileId& id) override {
-    return base_.RemoveIfStill(name, id);
+  bool Remove(const char* name, FileError* why) override { return base_.Remove(name, why); }
+  bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
+    return base_.RemoveIfStill(name, id, why);
   }
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
     return base_.TakeFolderGuard(held);

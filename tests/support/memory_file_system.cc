@@ -118,6 +118,17 @@ void Put(MemoryFolder& f, const std::string& name, MemoryInode inode) {
   f.entries[name] = f.on_disk[name] = f.inodes.size() - 1;
 }
 
+// Whether an operation went through; where it did not, *why (where given)
+// says so in the file system's own words.
+bool Told(FileError* why, bool done) {
+  if (!done && why != nullptr) {
+    why->code = 0;
+    why->text = "refused";
+    why->no_room = false;
+  }
+  return done;
+}
+
 // No handle, and why, in the words of the file system in memory.
 template <typename Opened>
 std::unique_ptr<Opened> Refused(FileError* why, const char* text, bool no_room = false) {
@@ -425,8 +436,8 @@ bool MemoryFileSystem::HasEntrySpelled(const char* name) {
   return folder_->powered && folder_->entries.count(name) != 0;
 }
 
-bool MemoryFileSystem::SetOutputMark(const char* name, bool marked) {
-  if (!folder_->powered) return false;
+bool MemoryFileSystem::SetOutputMark(const char* name, bool marked, FileError* why) {
+  if (!folder_->powered) return Told(why, false);
   MemoryInode* inode = InodeUnder(*folder_, name);
   bool plain = inode != nullptr && inode->kind == Kind::kPlainFile;
   if (plain) {
@@ -437,41 +448,42 @@ bool MemoryFileSystem::SetOutputMark(const char* name, bool marked) {
     // its contract says: the marked file keeps its name.
     if (marked) folder_->on_disk = folder_->entries;
   }
-  return Logged(*process_, *folder_, std::string(marked ? "mark " : "unmark ") + name, plain);
+  return Told(why,
+              Logged(*process_, *folder_, std::string(marked ? "mark " : "unmark ") + name, plain));
 }
 
-bool MemoryFileSystem::RenameNoReplace(const char* from, const char* to) {
-  if (!folder_->powered) return false;
+bool MemoryFileSystem::RenameNoReplace(const char* from, const char* to, FileError* why) {
+  if (!folder_->powered) return Told(why, false);
   MemoryFolder& f = *folder_;
   const std::string op = std::string("rename ") + from + " " + to;
   std::string source = Found(f, from);
-  if (source.empty()) return Logged(*process_, f, op, false);
+  if (source.empty()) return Told(why, Logged(*process_, f, op, false));
   std::string target = Found(f, to);
   size_t at = f.entries.at(source);
   bool same_entry = target == source;
   if (target.empty() || (same_entry && f.names != Names::kIgnoreCaseRenameKeepsCase)) {
     f.entries.erase(source);
     f.entries[to] = at;
-    return Logged(*process_, f, op, true);
+    return Told(why, Logged(*process_, f, op, true));
   }
   // Wine's rename that changes only the case: it says it did.
-  if (same_entry) return Logged(*process_, f, op, true);
+  if (same_entry) return Told(why, Logged(*process_, f, op, true));
   // Onto a second name of from's own file nothing is replaced; any other
   // file under to is kept.
   bool same_file = f.entries.at(target) == at;
   if (same_file) f.entries.erase(source);
-  return Logged(*process_, f, op, same_file);
+  return Told(why, Logged(*process_, f, op, same_file));
 }
 
-bool MemoryFileSystem::ReplaceInOneStep(const char* from, const char* to) {
-  if (!folder_->powered) return false;
+bool MemoryFileSystem::ReplaceInOneStep(const char* from, const char* to, FileError* why) {
+  if (!folder_->powered) return Told(why, false);
   MemoryFolder& f = *folder_;
   const std::string op = std::string("replace ") + from + " " + to;
   std::string source = Found(f, from);
   std::string target = Found(f, to);
   bool plain = !source.empty() && f.inodes[f.entries.at(source)].kind == Kind::kPlainFile &&
                (target.empty() || f.inodes[f.entries.at(target)].kind == Kind::kPlainFile);
-  if (!plain) return Logged(*process_, f, op, false);
+  if (!plain) return Told(why, Logged(*process_, f, op, false));
   size_t at = f.entries.at(source);
   if (!target.empty()) {
     // to keeps its permissions, the mark among them.
@@ -485,23 +497,23 @@ bool MemoryFileSystem::ReplaceInOneStep(const char* from, const char* to) {
   // Durable when it returns: the folder as the system has it goes to the
   // disk, whatever else changed in it before.
   f.on_disk = f.entries;
-  return Logged(*process_, f, op, true);
+  return Told(why, Logged(*process_, f, op, true));
 }
 
-bool MemoryFileSystem::Remove(const char* name) {
-  if (!folder_->powered) return false;
+bool MemoryFileSystem::Remove(const char* name, FileError* why) {
+  if (!folder_->powered) return Told(why, false);
   std::string stored = Found(*folder_, name);
   if (!stored.empty()) folder_->entries.erase(stored);
-  return Logged(*process_, *folder_, std::string("remove ") + name, !stored.empty());
+  return Told(why, Logged(*process_, *folder_, std::string("remove ") + name, !stored.empty()));
 }
 
-bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id) {
-  if (!folder_->powered) return false;
+bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id, FileError* why) {
+  if (!folder_->powered) return Told(why, false);
   std::string stored = Found(*folder_, name);
   bool still = !stored.empty() && IdOf(folder_->entries.at(stored)) == id &&
                folder_->inodes[folder_->entries.at(stored)].kind == Kind::kPlainFile;
   if (still) folder_->entries.erase(stored);
-  return Logged(*process_, *folder_, std::string("remove ") + name, still);
+  return Told(why, Logged(*process_, *folder_, std::string("remove ") + name, still));
 }
 
 Guard MemoryFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {

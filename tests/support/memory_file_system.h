@@ -119,11 +119,11 @@ class MemoryFileSystem : public FileSystem {
   FileStat Stat(const char* name, Links links) override;
   bool MayWrite(const char* name) override;
   bool HasEntrySpelled(const char* name) override;
-  bool SetOutputMark(const char* name, bool marked) override;
-  bool RenameNoReplace(const char* from, const char* to) override;
-  bool ReplaceInOneStep(const char* from, const char* to) override;
-  bool Remove(const char* name) override;
-  bool RemoveIfStill(const char* name, const FileId& id) override;
+  bool SetOutputMark(const char* name, bool marked, FileError* why) override;
+  bool RenameNoReplace(const char* from, const char* to, FileError* why) override;
+  bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
+  bool Remove(const char* name, FileError* why) override;
+  bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
 
  private:

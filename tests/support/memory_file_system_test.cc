@@ -48,7 +48,8 @@ TEST(MemoryFileSystemTest, NamesAsEachSystemComparesThem) {
     std::unique_ptr<WriteHandle> made = fs.CreateFresh("jwc_temp.txt", nullptr);
     EXPECT_EQ(made == nullptr, c.finds_other_spelling) << n;
     if (made != nullptr) made->Close();
-    EXPECT_EQ(fs.RenameNoReplace("JWC_TEMP.TXT", "jwc_temp.txt"), c.finds_other_spelling) << n;
+    EXPECT_EQ(fs.RenameNoReplace("JWC_TEMP.TXT", "jwc_temp.txt", nullptr), c.finds_other_spelling)
+        << n;
     EXPECT_EQ(fs.StoredNames(), c.after_case_only_rename) << n;
   }
 }
@@ -70,7 +71,7 @@ TEST(MemoryFileSystemTest, PowerCutKeepsWhatReachedTheDisk) {
     MemoryFileSystem fs;
     fs.PutFile("old", "old");
     std::unique_ptr<WriteHandle> replaced = Written(fs, "new", "synced", true);
-    ASSERT_TRUE(fs.ReplaceInOneStep("new", "old"));
+    ASSERT_TRUE(fs.ReplaceInOneStep("new", "old", nullptr));
     std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("old", 8, nullptr);
     ASSERT_TRUE(over != nullptr && over->Write("unsynced", 8));
     std::unique_ptr<WriteHandle> unsynced = Written(fs, "unsynced", "unsynced", false);
