@@ -5,11 +5,13 @@
 #include <string>
 
 #include "driver/file_copy.h"
+#include "driver/steps.h"
 
 namespace ellfoci {
 
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
                             const char* exchange, const std::string& input) {
+  fs.BeginStep(kStepCopyBack);
   // Before anything changes: a rename would replace a read-only file that
   // the copy could not have written.
   if (!fs.MayWrite(exchange)) return Failure(-1, "open", exchange);

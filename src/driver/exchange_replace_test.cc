@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/steps.h"
 #include "support/exchange_replace_support.h"
 #include "support/expected_lines.h"
 #include "support/fault_file_system.h"
@@ -99,7 +100,7 @@ TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
        input,
        out_in_file},
       {"copy in place: the read at the work file's end fails",
-       {refused, {Op::kRead, "work", 2}},
+       {refused, {Op::kRead, "work", 2, kStepCopyInPlace}},
        "-1 read work",
        input,
        out_in_file},
@@ -149,13 +150,13 @@ TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
        input,
        out_in_file},
       {"copy in place: not kept, and the drawing cannot go back",
-       {refused, {Op::kSync, "exchange"}, {Op::kOpenToOverwrite, "exchange", 2}},
+       {refused, {Op::kSync, "exchange"}, {Op::kOpenToOverwrite, "exchange", 1, kStepPutBack}},
        "-1 write exchange",
        out_in_file,  // cut, though not known to be on the disk
        out_in_file,
        true},
       {"copy in place: half written, and the drawing cannot go back",
-       {refused, {Op::kShortWrite, "exchange"}, {Op::kWrite, "exchange", 2}},
+       {refused, {Op::kShortWrite, "exchange"}, {Op::kWrite, "exchange", 1, kStepPutBack}},
        "-1 write exchange",
        "# o" + input.substr(3),
        out_in_file,

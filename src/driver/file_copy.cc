@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "driver/steps.h"
+
 namespace ellfoci {
 
 unsigned CountLines(TextReader& in, unsigned max_lines) {
@@ -52,6 +54,7 @@ Outcome WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Writ
 }
 
 Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before) {
+  fs.BeginStep(kStepCopyInPlace);
   std::string output;
   Outcome read = ReadWholeFile(fs, from, &output);
   if (read.status != 0) return read;
@@ -76,6 +79,7 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
     // so that no later run takes what `to` holds for a drawing and throws
     // the output away.
     Written put_back;
+    fs.BeginStep(kStepPutBack);
     WriteOver(fs, to, to_before, &put_back);
     if (put_back == Written::kWhole) fs.SetOutputMark(from, false, nullptr);
   } else if (written == Written::kNothing) {

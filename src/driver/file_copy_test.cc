@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/steps.h"
 #include "support/exchange_replace_support.h"
 #include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
@@ -73,13 +74,13 @@ TEST(FileCopyTest, FailuresNameTheFileWithMinusOne) {
       // The put-back fails too: the mark stays.
       {"src",
        "dst",
-       {{Op::kShortWrite, "dst"}, {Op::kWrite, "dst", 2}},
+       {{Op::kShortWrite, "dst"}, {Op::kWrite, "dst", 1, kStepPutBack}},
        "-1 write dst",
        "1ld",
        true},
       {"src",
        "dst",
-       {{Op::kSync, "dst"}, {Op::kOpenToOverwrite, "dst", 2}},
+       {{Op::kSync, "dst"}, {Op::kOpenToOverwrite, "dst", 1, kStepPutBack}},
        "-1 write dst",
        "1\r\n",
        true},

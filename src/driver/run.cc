@@ -13,6 +13,7 @@
 #include "driver/file_copy.h"
 #include "driver/options.h"
 #include "driver/outcome.h"
+#include "driver/steps.h"
 #include "driver/work_file.h"
 #include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
@@ -37,7 +38,9 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   if (fs.TakeFolderGuard(&guard) != Guard::kTaken) return Failure(-1, "open", kWorkFile);
   // An output that an earlier run could not get in place is never thrown
   // away, nor its half-written exchange file read as a drawing.
+  fs.BeginStep(kStepSettle);
   if (!SettleWaitingOutput(fs, kWorkFile, kExchangeFile)) return Failure(-1, "open", kWorkFile);
+  fs.BeginStep(kStepNames);
   NormaliseExchangeName(fs);
 
   // The count stops one line past the limit: enough to tell an over-long
@@ -45,6 +48,7 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   // scan reads the same open file again from its start, so what it reads is
   // what was counted, whatever is renamed meanwhile; the bytes of the count
   // are kept, to be put back should the copy in place fail.
+  fs.BeginStep(kStepCount);
   std::string input;
   TextReader fp;
   if (!OpenFile(fs, kExchangeFile, fp, &input)) return Failure(-1, "open", kExchangeFile);
@@ -64,6 +68,7 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   }
   if (!Rewind(fp)) return Failure(-1, "read", kExchangeFile);
 
+  fs.BeginStep(kStepScan);
   Scan scan;
   WriteRunOutput(scan, ScanContext{settings, fpw, console.out}, fp, jd_xmax);
 

@@ -11,6 +11,7 @@
 
 #include "driver/exchange_names.h"
 #include "driver/run.h"
+#include "driver/steps.h"
 #include "support/exchange_replace_support.h"
 #include "support/fault_file_system.h"
 #include "support/run_in_memory.h"
@@ -69,9 +70,9 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
   const char* no_write_txt = "Cannot write file: JWC_TEMP.TXT \n";
   const char* no_write_wrk = "Cannot write file: JWC_TEMP.$$$ \n";
   const Fault refused_rename = {Op::kReplaceInOneStep, kWrk};
-  // The count reads the input and the end after it; the scan reads the same
-  // open file again from its start, so its first read is the third. The
-  // count writes nothing. The copy in place writes the output line by line.
+  // Faults in a step count within it: the scan reads the same open file
+  // again from its start, after the count. The count writes nothing; the
+  // copy in place writes the output line by line.
   const FaultCase cases[] = {
       {"nothing fails", {}, 0, "", kOut, kNone},
       // The guard.
@@ -93,7 +94,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        kIn,
        ""},
       // The scan.
-      {"scan: read error", {{Op::kRead, kTxt, 3}}, 1, no_read_txt, kIn, kAny},
+      {"scan: read error", {{Op::kRead, kTxt, 1, kStepScan}}, 1, no_read_txt, kIn, kAny},
       {"scan: write error", {{Op::kWrite, kWrk}}, 1, no_write_wrk, kIn, ""},
       {"scan: half a write", {{Op::kShortWrite, kWrk}}, 1, no_write_wrk, kIn, "# "},
       {"scan: flush fails", {{Op::kFlush, kWrk}}, 1, no_write_wrk, kIn, kAny},
@@ -141,7 +142,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        kIn,
        kOut},
       {"copy in place: the third write fails",
-       {refused_rename, {Op::kWrite, kTxt, 3}},
+       {refused_rename, {Op::kWrite, kTxt, 3, kStepCopyInPlace}},
        -1,
        no_write_txt,
        kIn,
@@ -171,7 +172,9 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        kIn,
        kOut},
       {"copy in place: a write fails, and so does the way back",
-       {refused_rename, {Op::kWrite, kTxt, 3}, {Op::kOpenToOverwrite, kTxt, 2}},
+       {refused_rename,
+        {Op::kWrite, kTxt, 3, kStepCopyInPlace},
+        {Op::kOpenToOverwrite, kTxt, 1, kStepPutBack}},
        -1,
        no_write_txt,
        kAny,
@@ -179,7 +182,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {},
        true},
       {"copy in place: exchange file's close fails",
-       {refused_rename, {Op::kClose, kTxt, 2}},
+       {refused_rename, {Op::kClose, kTxt, 1, kStepCopyInPlace}},
        -1,
        no_write_txt,
        kOut,
@@ -345,6 +348,34 @@ TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
       EXPECT_EQ(Folder(), before) << c.name << ": nothing is touched";
       SetReadOnly(kWorkFile, false);
     }
+  }
+}
+
+// A fault named by its step strikes there, however many reads the steps
+// before it took: the count of a long file reads it in several pieces.
+TEST(RunFaultsTest, FaultsNamedByStepStrikeWithinIt) {
+  std::string long_input = kInput;
+  while (long_input.size() < 3 * kReadBufferSize)
+    long_input += "# a comment line of the drawing\r\n";
+  struct Case {
+    const char* name;
+    Fault fault;
+    int status;
+  } cases[] = {
+      {"the count's first read", {Op::kRead, kTxt, 1, kStepCount}, -1},
+      {"the count's third read", {Op::kRead, kTxt, 3, kStepCount}, -1},
+      {"the scan's first read", {Op::kRead, kTxt, 1, kStepScan}, 1},
+      {"the scan's last read", {Op::kRead, kTxt, 4, kStepScan}, 1},
+      {"the scan's first write", {Op::kWrite, kWrk, 1, kStepScan}, 1},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder scratch;
+    WriteFile(kExchangeFile, long_input);
+    FaultFileSystem fs({c.fault});
+    Shown shown = RunCommand(fs, {});
+    EXPECT_EQ(shown.status, c.status) << c.name;
+    EXPECT_NE(shown.err, "") << c.name;
+    EXPECT_EQ(ReadFile(kExchangeFile), long_input) << c.name;
   }
 }
 

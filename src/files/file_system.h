@@ -137,6 +137,11 @@ class FileSystem {
   // system or another, while the first is held, is refused as another
   // run's. Says how the try ended; *held is set only when kTaken.
   virtual Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) = 0;
+
+  // Names the step of a run that the operations after it belong to (the
+  // names of driver/steps.h), for a file system that tells operations by
+  // their step, as a test's does; the system's own has no use for it.
+  virtual void BeginStep(const char* step) { (void)step; }
 };
 
 // A file system of the system the command was built for.

@@ -118,8 +118,10 @@ std::unique_ptr<Opened> Refused(FileError* why, bool no_room = false) {
 
 bool FaultFileSystem::Fails(Op op, const std::string& name) {
   int n = ++counts_[{op, name}];
+  int in_step = ++step_counts_[{op, name, step_}];
   for (const Fault& f : faults_) {
-    if (f.op == op && f.name == name && f.nth == n) return true;
+    if (f.op != op || f.name != name) continue;
+    if (f.step == nullptr ? f.nth == n : f.step == step_ && f.nth == in_step) return true;
   }
   return false;
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,11 +48,14 @@ enum class Op {
   kGuardUnavailable,  // the system has no guard here (any name)
 };
 
-// One fault: the nth operation op on name (counted from 1) fails.
+// One fault: the nth operation op on name (counted from 1) fails; with a
+// step (driver/steps.h), the nth within that step of the run ("the scan's
+// first read"), wherever the calls before it fell.
 struct Fault {
   Op op;
   std::string name;
   int nth = 1;
+  const char* step = nullptr;
 };
 
 class FaultFileSystem : public FileSystem {
@@ -63,8 +67,13 @@ class FaultFileSystem : public FileSystem {
   FaultFileSystem(std::vector<Fault> faults, FileSystem* base)
       : base_(base), faults_(std::move(faults)) {}
 
-  // Counts op on name; whether this one is to fail.
+  // Counts op on name, in all and within the current step; whether this
+  // one is to fail.
   bool Fails(Op op, const std::string& name);
+  void BeginStep(const char* step) override {
+    step_ = step;
+    base_->BeginStep(step);
+  }
   // Whether the process has died (kDieAfterWrite, kDieAfterRename): every
   // operation since has failed and done nothing.
   bool dead() const { return dead_; }
@@ -93,6 +102,8 @@ class FaultFileSystem : public FileSystem {
   FileSystem* base_;
   std::vector<Fault> faults_;
   std::map<std::pair<Op, std::string>, int> counts_;
+  std::map<std::tuple<Op, std::string, std::string>, int> step_counts_;  // by step
+  std::string step_;   // the run's current step, as it named it
   bool dead_ = false;  // a kDieAfter... has struck: nothing reaches the disk any more
 };
 

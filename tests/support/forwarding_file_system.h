@@ -43,6 +43,7 @@ class ForwardingFileSystem : public FileSystem {
   Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
     return base_.TakeFolderGuard(held);
   }
+  void BeginStep(const char* step) override { base_.BeginStep(step); }
 
  protected:
   // The file system under this one.
