@@ -41,6 +41,12 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) close(fd_);
   }
+  // Hands the descriptor over to another owner (a C stream).
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
@@ -104,6 +110,18 @@ bool RenameByLink(const char* from, const char* to) {
   return true;
 }
 
+// A C stream over the descriptor, which takes it over; null, with the
+// descriptor still owned by file and *why saying why, where it cannot.
+FILE* StreamOver(Descriptor& file, const char* mode, FileError* why) {
+  FILE* f = fdopen(file.get(), mode);
+  if (f == nullptr) {
+    FailedWith(why, errno);
+    return nullptr;
+  }
+  file.release();
+  return f;
+}
+
 // No handle, and why: errno.
 template <typename Opened>
 std::unique_ptr<Opened> Fail(FileError* why) {
@@ -122,32 +140,29 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override {
     // Without O_NONBLOCK the open of a pipe waits for a writer, for ever.
     // What is not a plain file is refused before anything is read.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Fail<ReadHandle>(why);
-    int flags = fcntl(fd, F_GETFL);
-    FILE* f =
-        flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, "rb");
-    if (f == nullptr) {
-      FailedWith(why, errno);
-      close(fd);
-      return nullptr;
+    Descriptor file(open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) return Fail<ReadHandle>(why);
+    int flags = fcntl(file.get(), F_GETFL);
+    if (flags == -1 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
+      return Fail<ReadHandle>(why);
     }
+    FILE* f = StreamOver(file, "rb", why);
+    if (f == nullptr) return nullptr;
     return PlainFileReader(f, why);
   }
 
   std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override {
     // O_EXCL with O_NOFOLLOW: whatever stands under the name, a link that
     // leads nowhere included, makes the open fail.
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail<WriteHandle>(why);
+    Descriptor file(
+        open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+    if (file.get() < 0) return Fail<WriteHandle>(why);
     // A file mode mask such as 0222 would make the file look marked: its
     // owner may write it then.
     struct stat st;
-    if (fstat(fd, &st) == 0 && IsMarked(st)) fchmod(fd, st.st_mode | S_IWUSR);
-    FILE* f = fdopen(fd, "wb");
+    if (fstat(file.get(), &st) == 0 && IsMarked(st)) fchmod(file.get(), st.st_mode | S_IWUSR);
+    FILE* f = StreamOver(file, "wb", why);
     if (f == nullptr) {
-      FailedWith(why, errno);
-      close(fd);
       unlink(name);
       return nullptr;
     }
@@ -156,21 +171,15 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                FileError* why) override {
-    int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Fail<WriteHandle>(why);
-    if (!ReserveRoom(fd, size)) {
+    Descriptor file(open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) return Fail<WriteHandle>(why);
+    if (!ReserveRoom(file.get(), size)) {
       FailedWith(why, errno);
       if (why != nullptr) why->no_room = true;
-      close(fd);
       return nullptr;
     }
-    FILE* f = fdopen(fd, "wb");  // an fdopen empties nothing
-    if (f == nullptr) {
-      FailedWith(why, errno);
-      close(fd);
-      return nullptr;
-    }
-    return StdioWriter(f, Owning::kCloses, {SyncFile, CutFile});
+    // An fdopen empties nothing.
+    return StdioWriter(StreamOver(file, "wb", why), Owning::kCloses, {SyncFile, CutFile});
   }
 
   FileStat Stat(const char* name, Links links) override {
@@ -195,10 +204,8 @@ class PosixFileSystem : public FileSystem {
 
   bool MayWrite(const char* name) override {
     // Not blocking: a pipe under the name must not hold the run up here.
-    int fd = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    close(fd);
-    return true;
+    Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return file.get() >= 0 || errno == ENOENT;
   }
 
   bool HasEntrySpelled(const char* name) override {

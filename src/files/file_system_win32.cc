@@ -38,6 +38,28 @@ class Handle {
   Handle& operator=(const Handle&) = delete;
   bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return h_; }
+  // Hands the handle over to another owner (a C stream).
+  HANDLE release() {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+// A search of the folder's entries that ends itself.
+class Search {
+ public:
+  explicit Search(HANDLE h) : h_(h) {}
+  ~Search() {
+    if (valid()) FindClose(h_);
+  }
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
 
  private:
   HANDLE h_;
@@ -97,13 +119,11 @@ bool CutFile(FILE* f) {
 }
 
 // A C stream for writing over an open handle, which it takes over; null,
-// with the handle closed, where it cannot.
-FILE* StreamOf(HANDLE h) {
-  int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(h);
-    return nullptr;
-  }
+// with the handle still owned by file, where it cannot.
+FILE* StreamOf(Handle& file) {
+  int fd = _open_osfhandle((intptr_t)file.get(), _O_WRONLY | _O_BINARY);
+  if (fd < 0) return nullptr;
+  file.release();
   FILE* f = _fdopen(fd, "wb");  // an fdopen empties nothing
   if (f == nullptr) _close(fd);
   return f;
@@ -141,11 +161,8 @@ std::wstring FinalPath(HANDLE h) {
 
 // The current folder's final path; empty where it cannot be told.
 std::wstring FolderFinalPath() {
-  HANDLE h = OpenForIdentity(".", Links::kFollow);
-  if (h == INVALID_HANDLE_VALUE) return std::wstring();
-  std::wstring path = FinalPath(h);
-  CloseHandle(h);
-  return path;
+  Handle folder(OpenForIdentity(".", Links::kFollow));
+  return folder.valid() ? FinalPath(folder.get()) : std::wstring();
 }
 
 // The name in UTF-16, from the code page the command's names are in.
@@ -241,13 +258,16 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override {
-    // CREATE_NEW fails wherever anything stands under the name.
-    HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return FailLastError<WriteHandle>(why);
-    FILE* f = StreamOf(h);
+    FILE* f = nullptr;
+    {
+      // CREATE_NEW fails wherever anything stands under the name.
+      Handle file(CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!file.valid()) return FailLastError<WriteHandle>(why);
+      f = StreamOf(file);
+      if (f == nullptr) FailedWith(why, errno);
+    }  // a handle no stream took over closes here, before its file goes
     if (f == nullptr) {
-      FailedWith(why, errno);
       DeleteFileA(name);
       return nullptr;
     }
@@ -256,23 +276,22 @@ class Win32FileSystem : public FileSystem {
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                FileError* why) override {
-    HANDLE h = OpenExistingToWrite(name);
-    if (h == INVALID_HANDLE_VALUE) return FailLastError<WriteHandle>(why);
+    Handle file(OpenExistingToWrite(name));
+    if (!file.valid()) return FailLastError<WriteHandle>(why);
     // Extending a file reserves nothing on Windows: the free room is asked
     // for what the output adds to what the file holds.
     LARGE_INTEGER held;
     ULARGE_INTEGER free_to_caller;
-    if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &held) &&
+    if (GetFileType(file.get()) == FILE_TYPE_DISK && GetFileSizeEx(file.get(), &held) &&
         GetDiskFreeSpaceExA(".", &free_to_caller, nullptr, nullptr)) {
       unsigned long long more =
           size > (unsigned long long)held.QuadPart ? size - (unsigned long long)held.QuadPart : 0;
       if (more > free_to_caller.QuadPart) {
-        CloseHandle(h);
         SetLastError(ERROR_DISK_FULL);
         return FailLastError<WriteHandle>(why);
       }
     }
-    FILE* f = StreamOf(h);
+    FILE* f = StreamOf(file);
     if (f == nullptr) return Fail<WriteHandle>(why, errno);
     return StdioWriter(f, Owning::kCloses, {SyncFile, CutFile});
   }
@@ -318,10 +337,8 @@ class Win32FileSystem : public FileSystem {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
       return false;
     }
-    HANDLE h = OpenExistingToWrite(name);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    CloseHandle(h);
-    return true;
+    Handle file(OpenExistingToWrite(name));
+    return file.valid() || GetLastError() == ERROR_FILE_NOT_FOUND;
   }
 
   bool HasEntrySpelled(const char* name) override {
@@ -331,13 +348,12 @@ class Win32FileSystem : public FileSystem {
     if (pattern.empty()) return false;
     pattern.back() = '?';
     WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA(pattern.c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    Search search(FindFirstFileA(pattern.c_str(), &found));
+    if (!search.valid()) return false;
     bool spelled = false;
     do {
       spelled = strcmp(found.cFileName, name) == 0;
-    } while (!spelled && FindNextFileA(h, &found));
-    FindClose(h);
+    } while (!spelled && FindNextFileA(search.get(), &found));
     return spelled;
   }
 
