@@ -17,14 +17,23 @@ namespace ellfoci {
 
 namespace {
 
+// Whether the current folder's names ignore case, as the system's do on
+// Windows: asked of the folder itself, so that one table serves both.
+bool NamesIgnoreCase() {
+  WriteFile("Case", "x");
+  bool ignore = ReadFile("cASE") == "x";
+  std::remove("Case");
+  return ignore;
+}
+
 // The expected contents under the four names. Where names that differ only
 // in case are one name, the upper and lower-case names show the same file.
 std::vector<std::string> Expect(std::string upper, std::string lower, std::string t1,
                                 std::string t2) {
-#ifdef _WIN32
-  if (upper == "-") upper = lower;
-  lower = upper;
-#endif
+  if (NamesIgnoreCase()) {
+    if (upper == "-") upper = lower;
+    lower = upper;
+  }
   return {upper, lower, t1, t2};
 }
 
