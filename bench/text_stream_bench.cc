@@ -10,10 +10,10 @@
 #include <string>
 
 #include "bench_input.h"
-#include "driver/file_copy.h"
 #include "exchange/file_streams.h"
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
+#include "files/whole_file.h"
 
 namespace ellfoci {
 
@@ -79,8 +79,8 @@ void BM_CopyInPlace(benchmark::State& state) {
   std::string output;
   Written written;
   for (auto _ : state) {
-    ReadWholeFile(*fs, DrawingFile(), &output);
-    benchmark::DoNotOptimize(WriteOver(*fs, name.c_str(), output, &written));
+    ReadWholeFile(*fs, DrawingFile(), &output, nullptr);
+    benchmark::DoNotOptimize(WriteOver(*fs, name.c_str(), output, &written, nullptr));
   }
   remove(name.c_str());
   state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());

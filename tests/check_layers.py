@@ -11,7 +11,7 @@ The programs outside src/ use only the floors they need: the preview
 (tools/) reads exchange files and so stops at exchange (its tests, which
 make outputs to draw with the command's own annotation, at annotate); the
 benchmarks (bench/) and the fuzzer (fuzz/) stop at annotate, but for the
-files that run a whole command or a step of one, named in WHOLE_COMMAND.
+files that run a whole command, named in WHOLE_COMMAND.
 Nothing else beside src/ includes the driver.
 
 Production code includes nothing from tests/. A unit test (*_test.cc) may
@@ -47,11 +47,10 @@ PROGRAMS = {
     "bench": (BELOW["annotate"], False),
     "fuzz": (BELOW["annotate"], True),
 }
-# Files of those programs that run a whole command, or a step of one, and
-# so may include the driver.
+# Files of those programs that run a whole command, and so may include the
+# driver.
 WHOLE_COMMAND = {
     "fuzz/ellfoci_fuzzer.cc",  # the in-memory run, with options set by the driver's opt
-    "bench/text_stream_bench.cc",  # one pass of the copy in place, the driver's copier
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 MAIN = re.compile(r'^\s*int\s+main\s*\(', re.M)

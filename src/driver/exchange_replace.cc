@@ -37,8 +37,8 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
 bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange) {
   if (!fs.Stat(work, Links::kAsThemselves).marked) return true;
   std::string output, now;
-  return ReadWholeFile(fs, work, &output).status == 0 &&
-         ReadWholeFile(fs, exchange, &now).status == 0 && now == output &&
+  return ReadWholeFile(fs, work, &output, nullptr) == Whole::kDone &&
+         ReadWholeFile(fs, exchange, &now, nullptr) == Whole::kDone && now == output &&
          fs.SetOutputMark(work, false, nullptr);
 }
 

@@ -1,9 +1,7 @@
 // The file copier.
 #include "driver/file_copy.h"
 
-#include <cstring>
-#include <memory>
-#include <vector>
+#include <string>
 
 #include "driver/steps.h"
 
@@ -16,47 +14,34 @@ unsigned CountLines(TextReader& in, unsigned max_lines) {
   return count;
 }
 
-Outcome ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes) {
-  std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, nullptr);
-  if (file == nullptr) return Failure(-1, "open", name);
-  bytes->clear();
-  std::vector<char> buf(kReadBufferSize);
-  size_t got = 0;
-  bool read_ok = true;
-  while ((read_ok = file->Read(buf.data(), buf.size(), &got)) && got > 0)
-    bytes->append(buf.data(), got);
-  if (!file->Close()) read_ok = false;
-  if (!read_ok) return Failure(-1, "read", name);
-  return Outcome{};
+// Reads the whole file `name` (ReadWholeFile), the outcome as the copier
+// reports it.
+static Outcome ReadWhole(FileSystem& fs, const char* name, std::string* bytes) {
+  switch (ReadWholeFile(fs, name, bytes, nullptr)) {
+    case Whole::kDone:
+      return Outcome{};
+    case Whole::kNotOpened:
+      return Failure(-1, "open", name);
+    case Whole::kFailed:
+      break;
+  }
+  return Failure(-1, "read", name);
 }
 
-Outcome WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Written* written) {
-  *written = Written::kNothing;
+// Writes bytes over `to` (WriteOver), the outcome as the copier reports it:
+// a lack of room, like any failure after the open, is a write that failed.
+static Outcome WriteOverReported(FileSystem& fs, const char* to, const std::string& bytes,
+                                 Written* written) {
   FileError why;
-  std::unique_ptr<WriteHandle> file = fs.OpenToOverwrite(to, bytes.size(), &why);
-  if (file == nullptr) return Failure(-1, why.no_room ? "write" : "open", to);
-  *written = Written::kPart;
-  // Line by line, as the streams write: each line is one write.
-  bool ok = true;
-  for (size_t at = 0; ok && at < bytes.size();) {
-    const char* nl = (const char*)memchr(bytes.data() + at, '\n', bytes.size() - at);
-    size_t end = nl != nullptr ? (size_t)(nl - bytes.data()) + 1 : bytes.size();
-    ok = file->Write(bytes.data() + at, end - at);
-    at = end;
-  }
-  // The end is set only after a copy that went through: a cut after a
-  // failed write would throw away the old content that still stands.
-  ok = ok && file->Flush() && file->Cut() && file->Sync();
-  if (ok) *written = Written::kWhole;
-  if (!file->Close()) ok = false;
-  if (!ok) return Failure(-1, "write", to);
-  return Outcome{};
+  Whole done = WriteOver(fs, to, bytes, written, &why);
+  if (done == Whole::kDone) return Outcome{};
+  return Failure(-1, done == Whole::kNotOpened && !why.no_room ? "open" : "write", to);
 }
 
 Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before) {
   fs.BeginStep(kStepCopyInPlace);
   std::string output;
-  Outcome read = ReadWholeFile(fs, from, &output);
+  Outcome read = ReadWhole(fs, from, &output);
   if (read.status != 0) return read;
   // A `to` that leads to `from` would be written over while it is read.
   if (SameFile(fs, from, to, Links::kFollow)) return Failure(-1, "open", to);
@@ -67,7 +52,7 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
     return Failure(-1, "write", from);
   }
   Written written;
-  Outcome copied = WriteOver(fs, to, output, &written);
+  Outcome copied = WriteOverReported(fs, to, output, &written);
   if (copied.status == 0) {
     // A mark that stays is settled by the next run, which finds `to`
     // holding the marked output.
@@ -80,7 +65,7 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
     // the output away.
     Written put_back;
     fs.BeginStep(kStepPutBack);
-    WriteOver(fs, to, to_before, &put_back);
+    WriteOver(fs, to, to_before, &put_back, nullptr);
     if (put_back == Written::kWhole) fs.SetOutputMark(from, false, nullptr);
   } else if (written == Written::kNothing) {
     fs.SetOutputMark(from, false, nullptr);

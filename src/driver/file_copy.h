@@ -10,6 +10,7 @@
 #include "driver/outcome.h"
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
+#include "files/whole_file.h"
 
 namespace ellfoci {
 
@@ -18,25 +19,6 @@ namespace ellfoci {
 // without reading all of it. Whether the reads went through, Rewind or
 // Close tells.
 unsigned CountLines(TextReader& in, unsigned max_lines);
-
-// Reads the whole file `name` into *bytes, exactly as it stands. -1 with
-// "open" or "read" and the name where it cannot.
-Outcome ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes);
-
-// How far a write over a file got.
-enum class Written {
-  kNothing,  // the file is as it was
-  kPart,     // the file may hold anything from its old content to the new
-  kWhole,    // the new content is on the disk; the close may have failed
-};
-
-// Writes bytes over the content of the existing file `to`, ends the file
-// after them and takes it to the disk: `to` keeps its name, links and
-// permissions, and afterwards holds exactly bytes. The disk's room for them
-// is made sure of before anything is written. -1 with "open" and `to` where
-// it does not open; -1 with "write" and `to` for no room, and for a write,
-// flush, cut, sync or close that fails. *written says how far it got.
-Outcome WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Written* written);
 
 // Copies the finished output `from` over the content of the existing file
 // `to`, which held `to_before` when the run read it, then removes `from`:

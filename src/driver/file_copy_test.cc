@@ -113,26 +113,6 @@ TEST(FileCopyTest, TargetThatIsTheSourceIsRefusedUntouched) {
   }
 }
 
-// A write reaches the file whole or not at all: the output read back is the
-// file's bytes, and writing them over a file of any length leaves exactly
-// them.
-TEST(FileCopyTest, WholeFileReadAndWrittenOver) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  std::string big;
-  for (int i = 0; i < 20000; i++) big += "# line " + std::to_string(i) + "\r\n";
-  WriteFile("file", big);
-  std::string read;
-  EXPECT_EQ(Show(ReadWholeFile(*fs, "file", &read)), "0 - -");
-  EXPECT_EQ(read, big) << "longer than one read";
-  for (const std::string& bytes : {std::string("short"), std::string(), big + "more"}) {
-    Written written = Written::kNothing;
-    EXPECT_EQ(Show(WriteOver(*fs, "file", bytes, &written)), "0 - -");
-    EXPECT_EQ(written, Written::kWhole);
-    EXPECT_EQ(ReadFile("file"), bytes);
-  }
-}
-
 }  // namespace
 
 }  // namespace ellfoci
