@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -28,8 +29,14 @@ const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
 TEST(PosixFileSystemTest, DevicesAndProcFiles) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   FileError why;
-  TextWriter out = FileWriter(fs->OpenToOverwrite("/dev/full", 5, &why));
+  std::unique_ptr<WriteHandle> full = fs->OpenToOverwrite("/dev/full", 5, &why);
+  ASSERT_NE(full, nullptr);
   EXPECT_FALSE(why.no_room) << "a device has no room to reserve";
+  EXPECT_TRUE(full->Write("lc3 \r\n", 6)) << "held by the C library";
+  EXPECT_FALSE(full->Flush()) << "a full disk fails the hand-over";
+  EXPECT_EQ(full->Why().code, ENOSPC) << full->Why().text;
+  EXPECT_TRUE(full->Why().no_room);
+  TextWriter out = FileWriter(fs->OpenToOverwrite("/dev/full", 5, nullptr));
   WriteText(out, "lc3 \n", 5);
   EXPECT_FALSE(Close(out)) << "a full disk fails the close";
   // /proc/self/mem opens but cannot be read at offset 0.
@@ -38,6 +45,7 @@ TEST(PosixFileSystemTest, DevicesAndProcFiles) {
   char line[kChunkMax + 1];
   EXPECT_EQ(ReadChunk(in, line), 0u);
   EXPECT_FALSE(Close(in)) << "a read error fails the close";
+  EXPECT_NE(Why(in).code, 0) << "and says why: " << Why(in).text;
   // A file that even root may not write.
   EXPECT_FALSE(fs->MayWrite("/proc/sys/kernel/ostype"));
   EXPECT_EQ(fs->Stat("/dev/null", Links::kFollow).kind, Kind::kOther);

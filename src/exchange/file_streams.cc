@@ -25,6 +25,7 @@ class KeepingHandle : public ReadHandle {
     return real_->Rewind();
   }
   bool Close() override { return real_->Close(); }
+  FileError Why() const override { return real_->Why(); }
 
  private:
   std::unique_ptr<ReadHandle> real_;

@@ -68,6 +68,7 @@ TextReader MemoryReader(const char* data, size_t len) {
 
 bool Rewind(TextReader& in) {
   if (in.error_ || in.source_ == nullptr || !in.source_->Rewind()) {
+    if (!in.error_ && in.source_ != nullptr) in.why_ = in.source_->Why();
     in.error_ = true;
     in.pos_ = in.len_ = 0;
     return false;
@@ -78,13 +79,18 @@ bool Rewind(TextReader& in) {
 
 bool Close(TextReader& in) {
   if (in.source_ != nullptr) {
-    if (!in.source_->Close()) in.error_ = true;
+    if (!in.source_->Close()) {
+      if (!in.error_) in.why_ = in.source_->Why();
+      in.error_ = true;
+    }
     in.source_.reset();
   }
   // A closed reader reads nothing more, whatever it held.
   in.pos_ = in.len_ = 0;
   return !in.error_;
 }
+
+FileError Why(const TextReader& in) { return in.why_; }
 
 TextWriter::TextWriter(std::unique_ptr<WriteHandle> sink, bool crlf)
     : sink_(std::move(sink)), crlf_(crlf) {}
@@ -132,6 +138,7 @@ bool TextReader::Fill() {
   if (!source_->Read(buf_.data(), buf_.size(), &len_)) {
     len_ = 0;
     error_ = true;
+    why_ = source_->Why();
   }
   return len_ > 0;
 }

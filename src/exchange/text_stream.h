@@ -49,6 +49,7 @@ class TextReader {
   friend TextReader MemoryReader(const char* data, size_t len);
   friend bool Close(TextReader& in);
   friend bool Rewind(TextReader& in);
+  friend FileError Why(const TextReader& in);
   friend size_t ReadChunk(TextReader& in, char* line);
   bool Fill();
 
@@ -58,6 +59,7 @@ class TextReader {
   size_t pos_ = 0;         // next byte of buf_
   size_t len_ = 0;         // bytes held in buf_
   bool error_ = false;     // a read failed
+  FileError why_;          // why, where the handle told
 };
 
 // An output stream. A default-made or moved-from writer writes nowhere.
@@ -97,6 +99,9 @@ bool Rewind(TextReader& in);
 // Closes the reader's handle. Returns false if a read had failed. Closing
 // again is harmless and gives the same answer.
 bool Close(TextReader& in);
+// Why a read, the rewind or the close of the reader failed, where its file
+// told: the system's code and words; nothing otherwise.
+FileError Why(const TextReader& in);
 
 // A writer of an exchange file opened as `file`, which it owns: every
 // newline is written as CR LF. Writes nowhere when file is null.

@@ -44,6 +44,12 @@ class FailingReader : public ReadHandle {
   }
   bool Rewind() override { return false; }
   bool Close() override { return true; }
+  FileError Why() const override {
+    FileError why;
+    why.code = 5;
+    why.text = "the disk failed";
+    return why;
+  }
 
  private:
   std::string data_;
@@ -293,6 +299,7 @@ TEST(TextStreamTest, FailedReadEndsTheInputAndFailsTheClose) {
   EXPECT_EQ(ReadChunk(in, line), 0u);
   EXPECT_FALSE(Close(in));
   EXPECT_FALSE(Close(in)) << "closed again, it says so again";
+  EXPECT_EQ(Why(in).text, "the disk failed") << "the handle's reason is kept past the close";
 }
 
 TEST(TextStreamTest, FailedWriteOrSyncFailsTheClose) {

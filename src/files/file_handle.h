@@ -37,6 +37,9 @@ class ReadHandle {
   virtual bool Rewind() = 0;
   // Lets go of the file. Whether it went through; called once.
   virtual bool Close() = 0;
+  // Why the latest call that failed did, where the handle can tell: the
+  // system's code and words. Nothing where it cannot, or nothing failed.
+  virtual FileError Why() const { return FileError(); }
 };
 
 // A file open for writing.
@@ -59,6 +62,9 @@ class WriteHandle {
   // Hands what was written to the system and lets go of the file. Whether
   // it went through; called once.
   virtual bool Close() = 0;
+  // Why the latest call that failed did, where the handle can tell: the
+  // system's code and words. Nothing where it cannot, or nothing failed.
+  virtual FileError Why() const { return FileError(); }
 };
 
 }  // namespace ellfoci

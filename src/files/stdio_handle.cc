@@ -1,30 +1,41 @@
 // The handles over C streams.
 #include "files/stdio_handle.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#include "files/stdio_files.h"
 
 namespace ellfoci {
 
 namespace {
 
-// Closes the stream when it owns it; what the two roles share.
+// Closes the stream when it owns it, and keeps why a call failed; what the
+// two roles share.
 class StdioStream {
  public:
   StdioStream(FILE* f, Owning owning) : f_(f), owning_(owning) {}
   FILE* get() const { return f_; }
+  bool open() const { return f_ != nullptr; }
+  // Whether the call went through; where it did not, errno is kept as why.
+  bool Went(bool through) {
+    if (!through) FailedWith(&why_, errno);
+    return through;
+  }
+  const FileError& why() const { return why_; }
   // Whether the stream closed well; a stream left open only flushes.
   bool Close() {
-    bool ok = fflush(f_) == 0 && !ferror(f_);
-    if (owning_ == Owning::kCloses && fclose(f_) != 0) ok = false;
+    bool ok = Went(fflush(f_) == 0 && !ferror(f_));
+    if (owning_ == Owning::kCloses && !Went(fclose(f_) == 0)) ok = false;
     f_ = nullptr;
     return ok;
   }
-  bool open() const { return f_ != nullptr; }
 
  private:
   FILE* f_;
   Owning owning_;
+  FileError why_;
 };
 
 class StdioReadHandle : public ReadHandle {
@@ -35,11 +46,12 @@ class StdioReadHandle : public ReadHandle {
   }
   bool Read(char* buf, size_t capacity, size_t* got) override {
     *got = fread(buf, 1, capacity, stream_.get());
-    return *got != 0 || !ferror(stream_.get());
+    return stream_.Went(*got != 0 || !ferror(stream_.get()));
   }
   // fseek also forgets an end of file that was reached.
-  bool Rewind() override { return fseek(stream_.get(), 0, SEEK_SET) == 0; }
+  bool Rewind() override { return stream_.Went(fseek(stream_.get(), 0, SEEK_SET) == 0); }
   bool Close() override { return stream_.Close(); }
+  FileError Why() const override { return stream_.why(); }
 
  private:
   StdioStream stream_;
@@ -52,12 +64,19 @@ class StdioWriteHandle : public WriteHandle {
     if (stream_.open()) stream_.Close();
   }
   bool Write(const char* bytes, size_t n) override {
-    return fwrite(bytes, 1, n, stream_.get()) == n;
+    return stream_.Went(fwrite(bytes, 1, n, stream_.get()) == n);
   }
-  bool Flush() override { return fflush(stream_.get()) == 0 && !ferror(stream_.get()); }
-  bool Cut() override { return Flush() && (hooks_.cut == nullptr || hooks_.cut(stream_.get())); }
-  bool Sync() override { return Flush() && (hooks_.sync == nullptr || hooks_.sync(stream_.get())); }
+  bool Flush() override {
+    return stream_.Went(fflush(stream_.get()) == 0 && !ferror(stream_.get()));
+  }
+  bool Cut() override {
+    return Flush() && stream_.Went(hooks_.cut == nullptr || hooks_.cut(stream_.get()));
+  }
+  bool Sync() override {
+    return Flush() && stream_.Went(hooks_.sync == nullptr || hooks_.sync(stream_.get()));
+  }
   bool Close() override { return stream_.Close(); }
+  FileError Why() const override { return stream_.why(); }
 
  private:
   StdioStream stream_;

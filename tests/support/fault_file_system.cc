@@ -38,6 +38,7 @@ class FaultReadHandle : public ReadHandle {
     return real_->Rewind();
   }
   bool Close() override { return CloseAsTold(fs_, name_, *real_); }
+  FileError Why() const override { return real_->Why(); }
 
  private:
   FaultFileSystem& fs_;
@@ -89,6 +90,7 @@ class FaultWriteHandle : public WriteHandle {
     return !fs_.Fails(Op::kSync, name_) && synced;
   }
   bool Close() override { return CloseAsTold(fs_, name_, *real_); }
+  FileError Why() const override { return real_->Why(); }
 
  private:
   FaultFileSystem& fs_;

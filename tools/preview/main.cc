@@ -25,7 +25,9 @@ static bool ReadExchangeFile(const char* name, Drawing& drawing) {
   }
   ReadDrawing(in, drawing);
   if (!Close(in)) {
-    fprintf(stderr, "ellfoci-preview: cannot read %s\n", name);
+    std::string reason = Why(in).text;
+    fprintf(stderr, "ellfoci-preview: cannot read %s: %s\n", name,
+            reason.empty() ? "a read failed" : reason.c_str());
     return false;
   }
   if (drawing.malformed > 0) {
