@@ -1,8 +1,8 @@
 // The names of the files a run uses, all in the current folder, and the
 // move of a lower-case exchange file to its upper-case name.
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
+// Layer: driver, the process; builds on annotate, exchange and files, and
+// is the only layer that decides which files are opened, renamed or removed.
 #ifndef ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
 #define ELLFOCI_DRIVER_EXCHANGE_NAMES_H_
 

@@ -7,8 +7,8 @@
 //   t<n>  diagnostic level 1, 2 or 3 from the first digit; anything else 0
 //   e m s u w  accepted and ignored
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
+// Layer: driver, the process; builds on annotate, exchange and files, and
+// is the only layer that decides which files are opened, renamed or removed.
 #ifndef ELLFOCI_DRIVER_OPTIONS_H_
 #define ELLFOCI_DRIVER_OPTIONS_H_
 

@@ -1,7 +1,7 @@
 // How a step of a run ended.
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
+// Layer: driver, the process; builds on annotate, exchange and files, and
+// is the only layer that decides which files are opened, renamed or removed.
 #ifndef ELLFOCI_DRIVER_OUTCOME_H_
 #define ELLFOCI_DRIVER_OUTCOME_H_
 

@@ -6,8 +6,8 @@
 // diagnostic level 0 puts the work file in the exchange file's place. Levels 1 to 3 leave both
 // files for inspection. One run at a time works in a folder.
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
+// Layer: driver, the process; builds on annotate, exchange and files, and
+// is the only layer that decides which files are opened, renamed or removed.
 #ifndef ELLFOCI_DRIVER_RUN_H_
 #define ELLFOCI_DRIVER_RUN_H_
 

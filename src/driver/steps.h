@@ -5,8 +5,8 @@
 // third write") counts within the step, whatever the buffer sizes make of
 // the calls before it.
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
+// Layer: driver, the process; builds on annotate, exchange and files, and
+// is the only layer that decides which files are opened, renamed or removed.
 #ifndef ELLFOCI_DRIVER_STEPS_H_
 #define ELLFOCI_DRIVER_STEPS_H_
 

@@ -1,7 +1,7 @@
 // The work file's leftovers: which are the command's own to remove.
 //
-// Layer: driver, the process; builds on annotate and exchange, and is the
-// only layer that opens, renames or removes files by name.
+// Layer: driver, the process; builds on annotate, exchange and files, and
+// is the only layer that decides which files are opened, renamed or removed.
 #ifndef ELLFOCI_DRIVER_WORK_FILE_H_
 #define ELLFOCI_DRIVER_WORK_FILE_H_
 

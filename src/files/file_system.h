@@ -2,8 +2,9 @@
 //
 // The run opens, renames and removes files only through a FileSystem. The
 // process hands in the system's own (SystemFileSystem); tests hand in one
-// that makes chosen operations fail, so that each failure path of a run is
-// tried on both builds. Names are relative to the current folder.
+// in memory, whose power they can cut, or one that makes chosen operations
+// fail, so that each failure path of a run is tried on both builds. Names
+// are relative to the current folder.
 //
 // Layer: files, the floor under exchange; includes nothing outside it.
 #ifndef ELLFOCI_FILES_FILE_SYSTEM_H_
