@@ -35,29 +35,27 @@ TEST(ExchangeReplaceTest, OutputTakesThePlaceOfTheExchangeFile) {
 
 // Refusals come before anything changes: the drawing stays as the host
 // wrote it and the output stays in the work file.
-TEST(ExchangeReplaceTest, ExchangeFileThatMayNotBeWrittenIsRefusedUntouched) {
-  struct Case {
-    const char* name;
-    bool (*make)();  // makes "exchange"; false where the system writes it all the same
-  } cases[] = {
-      {"a folder", [] { return MakeFolder("exchange"); }},
-      {"a read-only file",
-       [] {
-         WriteFile("exchange", kReplaceInput);
-         SetReadOnly("exchange", true);
-         return ReadOnlyIsRefused();
-       }},
-  };
-  for (const Case& c : cases) {
-    ScratchFolder scratch;
-    std::unique_ptr<FileSystem> fs = SystemFileSystem();
-    if (!c.make()) continue;  // root writes read-only files on Linux
-    std::string before = ReadFile("exchange");
-    EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "-1 open exchange") << c.name;
-    EXPECT_EQ(ReadFile("exchange"), before) << c.name;
-    EXPECT_EQ(ReadFile("work"), "# out\r\n") << c.name << ": the output is kept";
-    SetReadOnly("exchange", false);
-  }
+void ExpectRefusedUntouched(const char* what) {
+  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  std::string before = ReadFile("exchange");
+  EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "-1 open exchange") << what;
+  EXPECT_EQ(ReadFile("exchange"), before) << what;
+  EXPECT_EQ(ReadFile("work"), "# out\r\n") << what << ": the output is kept";
+}
+
+TEST(ExchangeReplaceTest, ExchangeFileThatIsAFolderIsRefusedUntouched) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(MakeFolder("exchange"));
+  ExpectRefusedUntouched("a folder");
+}
+
+TEST(ExchangeReplaceTest, ReadOnlyExchangeFileIsRefusedUntouched) {
+  if (!ReadOnlyIsRefused()) GTEST_SKIP() << "root writes read-only files on Linux";
+  ScratchFolder scratch;
+  WriteFile("exchange", kReplaceInput);
+  SetReadOnly("exchange", true);
+  ExpectRefusedUntouched("a read-only file");
+  SetReadOnly("exchange", false);
 }
 
 // Each step of the copy-back made to fail in turn: the exchange file is the

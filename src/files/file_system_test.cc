@@ -49,13 +49,12 @@ TEST(FileSystemTest, WhatStandsUnderAName) {
 }
 
 TEST(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
+  if (!ReadOnlyIsRefused()) GTEST_SKIP() << "root writes read-only files on Linux";
   ScratchFolder scratch;
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   WriteFile("exchange", "x");
   SetReadOnly("exchange", true);
-  if (ReadOnlyIsRefused()) {
-    EXPECT_FALSE(fs->MayWrite("exchange"));
-  }
+  EXPECT_FALSE(fs->MayWrite("exchange"));
   SetReadOnly("exchange", false);
   EXPECT_TRUE(fs->MayWrite("exchange"));
 }
