@@ -32,14 +32,14 @@ std::string LinesTagged(const char* tags) {
     if (tag[0] == '_') tag[0] = ' ';
     wanted.push_back(tag);
   }
-  const std::string& content = DrawingContent();
+  const std::string& drawing = DrawingContent();
   std::string picked;
-  for (size_t start = 0, end; start < content.size(); start = end) {
-    end = content.find('\n', start);
-    end = end == std::string::npos ? content.size() : end + 1;
+  for (size_t start = 0, end; start < drawing.size(); start = end) {
+    end = drawing.find('\n', start);
+    end = end == std::string::npos ? drawing.size() : end + 1;
     for (const std::string& tag : wanted) {
-      if (content.compare(start, tag.size(), tag) == 0) {
-        picked.append(content, start, end - start);
+      if (drawing.compare(start, tag.size(), tag) == 0) {
+        picked.append(drawing, start, end - start);
         break;
       }
     }

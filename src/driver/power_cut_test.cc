@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -131,7 +132,9 @@ TEST(PowerCutTest, AfterEveryOperationOfARun) {
         memory.PutFile(kind.stored_as, kInput);
         memory.CutPowerAfter(n);
         RunAs(memory, kind);
-        ASSERT_EQ(memory.log(), std::vector<std::string>(ops.begin(), ops.begin() + n)) << at;
+        ASSERT_EQ(memory.log(),
+                  std::vector<std::string>(ops.begin(), ops.begin() + (std::ptrdiff_t)n))
+            << at;
         memory.PowerCut(ends[e]);
 
         const auto [drawing, drawing_name] = Drawing(memory);

@@ -288,23 +288,30 @@ TEST(FileSystemTest, FailuresSayWhy) {
   ASSERT_TRUE(MakeFolder("folder"));
   struct Case {
     const char* name;
-    bool (*fails)(FileSystem& fs, FileError* why);
+    bool (*fails)(FileSystem& system, FileError* why);
     bool systems_code;  // the system's own code, not only words
   } cases[] = {
       {"a rename onto a file",
-       [](FileSystem& fs, FileError* why) { return fs.RenameNoReplace("a", "b", why); }, true},
+       [](FileSystem& system, FileError* why) { return system.RenameNoReplace("a", "b", why); },
+       true},
       {"a removal of nothing",
-       [](FileSystem& fs, FileError* why) { return fs.Remove("missing", why); }, true},
+       [](FileSystem& system, FileError* why) { return system.Remove("missing", why); }, true},
       {"a mark on nothing",
-       [](FileSystem& fs, FileError* why) { return fs.SetOutputMark("missing", true, why); }, true},
+       [](FileSystem& system, FileError* why) {
+         return system.SetOutputMark("missing", true, why);
+       },
+       true},
       {"a replace of nothing",
-       [](FileSystem& fs, FileError* why) { return fs.ReplaceInOneStep("missing", "a", why); },
+       [](FileSystem& system, FileError* why) {
+         return system.ReplaceInOneStep("missing", "a", why);
+       },
        true},
       {"a mark on a folder",
-       [](FileSystem& fs, FileError* why) { return fs.SetOutputMark("folder", true, why); }, false},
+       [](FileSystem& system, FileError* why) { return system.SetOutputMark("folder", true, why); },
+       false},
       {"a removal of another file",
-       [](FileSystem& fs, FileError* why) {
-         return fs.RemoveIfStill("b", fs.Stat("a", Links::kAsThemselves).id, why);
+       [](FileSystem& system, FileError* why) {
+         return system.RemoveIfStill("b", system.Stat("a", Links::kAsThemselves).id, why);
        },
        false},
   };

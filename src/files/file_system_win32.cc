@@ -169,9 +169,9 @@ std::wstring FolderFinalPath() {
 std::wstring Wide(const char* name) {
   int n = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
   if (n <= 0) return std::wstring();
-  std::wstring wide(n, L'\0');
+  std::wstring wide((size_t)n, L'\0');
   MultiByteToWideChar(CP_ACP, 0, name, -1, &wide[0], n);
-  wide.resize(n - 1);
+  wide.resize((size_t)n - 1);
   return wide;
 }
 

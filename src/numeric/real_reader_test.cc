@@ -62,7 +62,7 @@ TEST(RealReaderTest, ExtentAndValue) {
 TEST(RealReaderTest, ExponentAfterAVeryLongFraction) {
   for (int zeros : {300, 507, 508, 600}) {
     for (const char* exponent : {"e0", "e3", "e-2", "E+9"}) {
-      std::string text = "0." + std::string(zeros, '0') + "10" + exponent;
+      std::string text = "0." + std::string((size_t)zeros, '0') + "10" + exponent;
       ASSERT_EQ(RealExtent(text.c_str()), text.size()) << text;
       EXPECT_EQ(RealValue(text.c_str(), text.size()), strtod(text.c_str(), nullptr))
           << zeros << " zeros, " << exponent;

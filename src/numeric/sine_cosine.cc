@@ -204,7 +204,7 @@ void MulFixed(const Fixed& a, const Fixed& b, int n, Fixed* out) {
     }
     acc[i] = (uint32_t)carry;
   }
-  memcpy(out->w, acc, n * sizeof(uint32_t));
+  memcpy(out->w, acc, (size_t)n * sizeof(uint32_t));
 }
 
 // a /= d, truncated.
@@ -246,7 +246,7 @@ bool IsZero(const Fixed& a, int n) {
 // kFixedError units of the last word.
 void FixedSineCosine(const Fixed& f, int n, Fixed* sine, Fixed* cosine) {
   Fixed quarter_pi;
-  memcpy(quarter_pi.w, kPiOverFourWords, n * sizeof(uint32_t));
+  memcpy(quarter_pi.w, kPiOverFourWords, (size_t)n * sizeof(uint32_t));
   Fixed r, z, t;
   MulFixed(f, quarter_pi, n, &r);  // f * pi/4 <= pi/8: doubling it stays below 1
   uint32_t carry = 0;

@@ -177,7 +177,7 @@ void RandomMultiple(mpfr_t out, mpfr_t unit, int bits, bool odd) {
   uint64_t k = bits == 0 ? 1 : bits < 64 ? r >> (64 - bits) : r;
   if (odd) k |= 1;
   mpfr_mul_ui(out, unit, k, MPFR_RNDN);
-  if (bits > 64) mpfr_mul_2ui(out, out, bits - 64, MPFR_RNDN);
+  if (bits > 64) mpfr_mul_2ui(out, out, (unsigned long)(bits - 64), MPFR_RNDN);
 }
 
 // The doubles nearest to k * pi/4 (odd k: reduced angles of +-pi/4) and to

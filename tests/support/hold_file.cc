@@ -17,6 +17,8 @@
 
 namespace ellfoci {
 
+namespace {
+
 // The time to hold the file from its text: a whole number of milliseconds
 // that Sleep takes; false for anything else.
 bool ReadMilliseconds(const char* text, DWORD* ms) {
@@ -28,6 +30,8 @@ bool ReadMilliseconds(const char* text, DWORD* ms) {
   *ms = static_cast<DWORD>(value);
   return true;
 }
+
+}  // namespace
 
 }  // namespace ellfoci
 

@@ -50,14 +50,14 @@ void RemoveTree(const std::string& path) {
   }
 }
 
-}  // namespace
-
 // The system's folder for temporary files, without a trailing separator.
 std::string TemporaryFolder() {
   std::string dir = std::filesystem::temp_directory_path().string();
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
 }
+
+}  // namespace
 
 ScratchFolder::ScratchFolder() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
