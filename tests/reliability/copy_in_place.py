@@ -66,7 +66,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
-from case_files import read, write  # noqa: E402
+from case_files import drawing, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
 SKIP = 77
@@ -90,18 +90,6 @@ TRACER_NOTE = re.compile(rb"strace: Requested path .* resolved into .*\n")
 # A line of strace -f -y: the process, the call, its descriptor's path, the
 # result.
 TRACE_LINE = re.compile(r"^(\d+) +(\w+)\((?:\d+<([^>]*)>)?.*\) += (-?\d+)")
-
-
-def drawing(lines, every):
-    """An exchange file of `lines` lines: comments of about 100 characters,
-    with an ellipse record in every `every`-th line."""
-    out = []
-    for i in range(lines):
-        if i % every == 0:
-            out.append(b"ci %d 50 50 0 0 0.6 0" % (i % 1000))
-        else:
-            out.append(b"# line %06d " % i + b"x" * 86)
-    return b"".join(line + b"\r\n" for line in out)
 
 
 def look(path):

@@ -40,27 +40,13 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
-from case_files import mount_tmpfs, read, write  # noqa: E402
+from case_files import drawing, mount_tmpfs, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
 SKIP = 77
 EXCHANGE = "JWC_TEMP.TXT"
 WORK = "JWC_TEMP.$$$"
 REFUSED = b"Cannot open file: JWC_TEMP.$$$ \n"
-
-
-def drawing(lines, every):
-    """An exchange file of `lines` lines: comments of about 100 characters,
-    with an ellipse record in every `every`-th line. Each ellipse adds
-    thirteen lines to the output; where the output stays within the line
-    limit, a run on the output of a run is accepted too."""
-    out = []
-    for i in range(lines):
-        if i % every == 0:
-            out.append(b"ci %d 50 50 0 0 0.6 0" % (i % 1000))
-        else:
-            out.append(b"# line %06d " % i + b"x" * 86)
-    return b"".join(line + b"\r\n" for line in out)
 
 
 def clear(folder):

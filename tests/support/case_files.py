@@ -1,6 +1,7 @@
 """Files and folders for the case scripts that run the real executable.
 
-Whole files in and out, and a small file system of a given size to run in.
+Whole files in and out, drawings of a given length, and a small file
+system of a given size to run in.
 """
 import os
 import subprocess
@@ -14,6 +15,20 @@ def write(path, data):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def drawing(lines, every):
+    """An exchange file of `lines` lines: comments of about 100 characters,
+    with an ellipse record in every `every`-th line. Each ellipse adds
+    thirteen lines to the output; where the output stays within the line
+    limit, a run on the output of a run is accepted too."""
+    out = []
+    for i in range(lines):
+        if i % every == 0:
+            out.append(b"ci %d 50 50 0 0 0.6 0" % (i % 1000))
+        else:
+            out.append(b"# line %06d " % i + b"x" * 86)
+    return b"".join(line + b"\r\n" for line in out)
 
 
 def mount_tmpfs(folder, size):
