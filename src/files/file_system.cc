@@ -12,4 +12,13 @@ bool SameFile(FileSystem& fs, const char* a, const char* b, Links links) {
   return exists(sa) && exists(sb) && sa.id == sb.id;
 }
 
+bool FailedSaying(FileError* why, const char* text, bool no_room) {
+  if (why != nullptr) {
+    why->code = 0;
+    why->text = text;
+    why->no_room = no_room;
+  }
+  return false;
+}
+
 }  // namespace ellfoci

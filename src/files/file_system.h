@@ -151,6 +151,16 @@ std::unique_ptr<FileSystem> SystemFileSystem();
 // Whether both names exist and lead to one file.
 bool SameFile(FileSystem& fs, const char* a, const char* b, Links links);
 
+// Fills *why, where given, with words of a file system's own, where the
+// system itself gave no code (code 0); false, for a caller to return.
+bool FailedSaying(FileError* why, const char* text, bool no_room = false);
+
+// No handle, once *why has been filled: what an open that failed returns.
+template <typename Opened>
+std::unique_ptr<Opened> NoHandle(bool /* failed */) {
+  return nullptr;
+}
+
 // Makes a write past the process's file size limit fail as a full disk
 // does, rather than end the process (POSIX: SIGXFSZ is ignored). For main,
 // once, before any file is written.

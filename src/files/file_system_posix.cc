@@ -122,13 +122,6 @@ FILE* StreamOver(Descriptor& file, const char* mode, FileError* why) {
   return f;
 }
 
-// No handle, and why: errno.
-template <typename Opened>
-std::unique_ptr<Opened> Fail(FileError* why) {
-  FailedWith(why, errno);
-  return nullptr;
-}
-
 // The current folder, open and locked: closing it lets go of the lock.
 struct LockedFolder : FolderGuard {
   explicit LockedFolder(int fd) : folder(fd) {}
@@ -141,10 +134,10 @@ class PosixFileSystem : public FileSystem {
     // Without O_NONBLOCK the open of a pipe waits for a writer, for ever.
     // What is not a plain file is refused before anything is read.
     Descriptor file(open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) return Fail<ReadHandle>(why);
+    if (file.get() < 0) return NoHandle<ReadHandle>(FailedWith(why, errno));
     int flags = fcntl(file.get(), F_GETFL);
     if (flags == -1 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
-      return Fail<ReadHandle>(why);
+      return NoHandle<ReadHandle>(FailedWith(why, errno));
     }
     FILE* f = StreamOver(file, "rb", why);
     if (f == nullptr) return nullptr;
@@ -156,7 +149,7 @@ class PosixFileSystem : public FileSystem {
     // leads nowhere included, makes the open fail.
     Descriptor file(
         open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
-    if (file.get() < 0) return Fail<WriteHandle>(why);
+    if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
     // A file mode mask such as 0222 would make the file look marked: its
     // owner may write it then.
     struct stat st;
@@ -172,7 +165,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                FileError* why) override {
     Descriptor file(open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) return Fail<WriteHandle>(why);
+    if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
     if (!ReserveRoom(file.get(), size)) {
       FailedWith(why, errno);
       if (why != nullptr) why->no_room = true;

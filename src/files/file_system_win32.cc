@@ -221,20 +221,6 @@ bool FailedLastError(FileError* why) {
   return false;
 }
 
-// The same, with no handle.
-template <typename Opened>
-std::unique_ptr<Opened> FailLastError(FileError* why) {
-  FailedLastError(why);
-  return nullptr;
-}
-
-// Fills *why, where given, with the C library's code; no handle.
-template <typename Opened>
-std::unique_ptr<Opened> Fail(FileError* why, int code) {
-  FailedWith(why, code);
-  return nullptr;
-}
-
 // Whether a refused rename onto name is a holder's doing (a sharing
 // violation, or access denied to a file that is not read-only), which may
 // end in a moment, rather than a refusal that stays.
@@ -263,7 +249,7 @@ class Win32FileSystem : public FileSystem {
       // CREATE_NEW fails wherever anything stands under the name.
       Handle file(CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (!file.valid()) return FailLastError<WriteHandle>(why);
+      if (!file.valid()) return NoHandle<WriteHandle>(FailedLastError(why));
       f = StreamOf(file);
       if (f == nullptr) FailedWith(why, errno);
     }  // a handle no stream took over closes here, before its file goes
@@ -277,7 +263,7 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                FileError* why) override {
     Handle file(OpenExistingToWrite(name));
-    if (!file.valid()) return FailLastError<WriteHandle>(why);
+    if (!file.valid()) return NoHandle<WriteHandle>(FailedLastError(why));
     // Extending a file reserves nothing on Windows: the free room is asked
     // for what the output adds to what the file holds.
     LARGE_INTEGER held;
@@ -288,11 +274,11 @@ class Win32FileSystem : public FileSystem {
           size > (unsigned long long)held.QuadPart ? size - (unsigned long long)held.QuadPart : 0;
       if (more > free_to_caller.QuadPart) {
         SetLastError(ERROR_DISK_FULL);
-        return FailLastError<WriteHandle>(why);
+        return NoHandle<WriteHandle>(FailedLastError(why));
       }
     }
     FILE* f = StreamOf(file);
-    if (f == nullptr) return Fail<WriteHandle>(why, errno);
+    if (f == nullptr) return NoHandle<WriteHandle>(FailedWith(why, errno));
     return StdioWriter(f, Owning::kCloses, {SyncFile, CutFile});
   }
 

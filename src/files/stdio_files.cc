@@ -20,15 +20,6 @@ bool FailedWith(FileError* why, int code) {
   return false;
 }
 
-bool FailedSaying(FileError* why, const char* text) {
-  if (why != nullptr) {
-    why->code = 0;
-    why->text = text;
-    why->no_room = false;
-  }
-  return false;
-}
-
 std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why) {
   if (f == nullptr) {
     FailedWith(why, errno);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "files/file_handle.h"
+#include "files/file_system.h"
 
 namespace ellfoci {
 
@@ -21,9 +22,6 @@ std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why);
 // Fills *why, where given, with the C library's code and its words; false,
 // for a caller to return.
 bool FailedWith(FileError* why, int code);
-// Fills *why, where given, with words of the file system's own, where the
-// system itself said nothing; false.
-bool FailedSaying(FileError* why, const char* text);
 
 }  // namespace ellfoci
 

@@ -101,19 +101,9 @@ class FaultWriteHandle : public WriteHandle {
 
 // A failure made on purpose, told as the system would tell it; false.
 bool RefusedHere(FileError* why, bool no_room = false) {
-  if (why != nullptr) {
-    why->code = 0;
-    why->text = no_room ? "no room (a fault made on purpose)" : "refused (a fault made on purpose)";
-    why->no_room = no_room;
-  }
-  return false;
-}
-
-// The same, with no handle.
-template <typename Opened>
-std::unique_ptr<Opened> Refused(FileError* why, bool no_room = false) {
-  RefusedHere(why, no_room);
-  return nullptr;
+  return FailedSaying(
+      why, no_room ? "no room (a fault made on purpose)" : "refused (a fault made on purpose)",
+      no_room);
 }
 
 }  // namespace
@@ -129,22 +119,22 @@ bool FaultFileSystem::Fails(Op op, const std::string& name) {
 }
 
 std::unique_ptr<ReadHandle> FaultFileSystem::OpenToRead(const char* name, FileError* why) {
-  if (dead_ || Fails(Op::kOpenToRead, name)) return Refused<ReadHandle>(why);
+  if (dead_ || Fails(Op::kOpenToRead, name)) return NoHandle<ReadHandle>(RefusedHere(why));
   std::unique_ptr<ReadHandle> real = base_->OpenToRead(name, why);
   if (real == nullptr) return nullptr;
   return std::make_unique<FaultReadHandle>(*this, name, std::move(real));
 }
 
 std::unique_ptr<WriteHandle> FaultFileSystem::CreateFresh(const char* name, FileError* why) {
-  if (dead_ || Fails(Op::kCreateFresh, name)) return Refused<WriteHandle>(why);
+  if (dead_ || Fails(Op::kCreateFresh, name)) return NoHandle<WriteHandle>(RefusedHere(why));
   return Wrap(name, base_->CreateFresh(name, why));
 }
 
 std::unique_ptr<WriteHandle> FaultFileSystem::OpenToOverwrite(const char* name,
                                                               unsigned long long size,
                                                               FileError* why) {
-  if (dead_ || Fails(Op::kOpenToOverwrite, name)) return Refused<WriteHandle>(why);
-  if (Fails(Op::kNoRoom, name)) return Refused<WriteHandle>(why, true);
+  if (dead_ || Fails(Op::kOpenToOverwrite, name)) return NoHandle<WriteHandle>(RefusedHere(why));
+  if (Fails(Op::kNoRoom, name)) return NoHandle<WriteHandle>(RefusedHere(why, true));
   return Wrap(name, base_->OpenToOverwrite(name, size, why));
 }
 

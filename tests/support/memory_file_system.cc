@@ -120,25 +120,7 @@ void Put(MemoryFolder& f, const std::string& name, MemoryInode inode) {
 
 // Whether an operation went through; where it did not, *why (where given)
 // says so in the file system's own words.
-bool Told(FileError* why, bool done) {
-  if (!done && why != nullptr) {
-    why->code = 0;
-    why->text = "refused";
-    why->no_room = false;
-  }
-  return done;
-}
-
-// No handle, and why, in the words of the file system in memory.
-template <typename Opened>
-std::unique_ptr<Opened> Refused(FileError* why, const char* text, bool no_room = false) {
-  if (why != nullptr) {
-    why->code = 0;
-    why->text = text;
-    why->no_room = no_room;
-  }
-  return nullptr;
-}
+bool Told(FileError* why, bool done) { return done || FailedSaying(why, "refused"); }
 
 // An open file, with what both roles of handle do to it.
 class MemoryHandle {
@@ -359,19 +341,20 @@ void MemoryFileSystem::PowerCut(Survivors survivors) {
 }
 
 std::unique_ptr<ReadHandle> MemoryFileSystem::OpenToRead(const char* name, FileError* why) {
-  if (!folder_->powered) return Refused<ReadHandle>(why, "the power is off");
+  if (!folder_->powered) return NoHandle<ReadHandle>(FailedSaying(why, "the power is off"));
   std::string stored = Found(*folder_, name);
   bool plain =
       !stored.empty() && folder_->inodes[folder_->entries.at(stored)].kind == Kind::kPlainFile;
   if (!Logged(*process_, *folder_, std::string("open ") + name, plain)) {
-    return Refused<ReadHandle>(why, stored.empty() ? "no such file" : "not a plain file");
+    return NoHandle<ReadHandle>(
+        FailedSaying(why, stored.empty() ? "no such file" : "not a plain file"));
   }
   return std::make_unique<MemoryReadHandle>(
       MemoryHandle(folder_, process_, name, folder_->entries.at(stored), false));
 }
 
 std::unique_ptr<WriteHandle> MemoryFileSystem::CreateFresh(const char* name, FileError* why) {
-  if (!folder_->powered) return Refused<WriteHandle>(why, "the power is off");
+  if (!folder_->powered) return NoHandle<WriteHandle>(FailedSaying(why, "the power is off"));
   bool free = Found(*folder_, name).empty();
   if (free) {
     // Only the system has the new entry: a power cut before the folder is
@@ -380,7 +363,7 @@ std::unique_ptr<WriteHandle> MemoryFileSystem::CreateFresh(const char* name, Fil
     folder_->entries[name] = folder_->inodes.size() - 1;
   }
   if (!Logged(*process_, *folder_, std::string("create ") + name, free)) {
-    return Refused<WriteHandle>(why, "the name is taken");
+    return NoHandle<WriteHandle>(FailedSaying(why, "the name is taken"));
   }
   return std::make_unique<MemoryWriteHandle>(
       MemoryHandle(folder_, process_, name, folder_->inodes.size() - 1, true));
@@ -389,7 +372,7 @@ std::unique_ptr<WriteHandle> MemoryFileSystem::CreateFresh(const char* name, Fil
 std::unique_ptr<WriteHandle> MemoryFileSystem::OpenToOverwrite(const char* name,
                                                                unsigned long long size,
                                                                FileError* why) {
-  if (!folder_->powered) return Refused<WriteHandle>(why, "the power is off");
+  if (!folder_->powered) return NoHandle<WriteHandle>(FailedSaying(why, "the power is off"));
   std::string stored = Found(*folder_, name);
   size_t at = stored.empty() ? 0 : folder_->entries.at(stored);
   const MemoryInode* inode = stored.empty() ? nullptr : &folder_->inodes[at];
@@ -400,7 +383,7 @@ std::unique_ptr<WriteHandle> MemoryFileSystem::OpenToOverwrite(const char* name,
   bool open = opens && !no_room;
   if (open) folder_->inodes[at].reserved = std::max(folder_->inodes[at].reserved, size);
   if (!Logged(*process_, *folder_, std::string("overwrite ") + name, open)) {
-    return Refused<WriteHandle>(why, no_room ? "no room" : "does not open", no_room);
+    return NoHandle<WriteHandle>(FailedSaying(why, no_room ? "no room" : "does not open", no_room));
   }
   return std::make_unique<MemoryWriteHandle>(MemoryHandle(folder_, process_, name, at, true));
 }
