@@ -34,8 +34,8 @@ void NormaliseExchangeName(FileSystem& fs) {
   // which needs no move; where they do not, an "JWC_TEMP.TXT" beside it is
   // the exchange file and the lower-case file stays as it is.
   if (fs.HasEntrySpelled(kExchangeFile)) return;
-  Kind lower = fs.Stat(kExchangeFileLower, Links::kFollow).kind;
-  if (lower == Kind::kNone || lower == Kind::kFolder || lower == Kind::kUnknown) {
+  FileStat lower = fs.Stat(kExchangeFileLower, Links::kFollow);
+  if (!lower.exists() || lower.kind == Kind::kFolder) {
     // A folder under the lower-case name is the user's and keeps it.
     if (!fs.HasEntrySpelled(kExchangeFileLower)) RecoverFromTransientName(fs);
     return;

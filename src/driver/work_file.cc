@@ -7,9 +7,9 @@ bool IsOwnLeftover(const FileStat& leftover, const FileStat& exchange) {
   // A second name would be another's file under ours; a file of another
   // user is theirs, even in a folder all may write; a marked one holds an
   // output that waits to be put in place.
-  bool exchange_exists = exchange.kind != Kind::kNone && exchange.kind != Kind::kUnknown;
   return leftover.kind == Kind::kPlainFile && !leftover.outside_folder && leftover.names == 1 &&
-         leftover.users_own && !leftover.marked && !(exchange_exists && exchange.id == leftover.id);
+         leftover.users_own && !leftover.marked &&
+         !(exchange.exists() && exchange.id == leftover.id);
 }
 
 void RemoveOwnLeftover(FileSystem& fs, const char* work, const char* exchange) {

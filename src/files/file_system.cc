@@ -6,10 +6,7 @@ namespace ellfoci {
 bool SameFile(FileSystem& fs, const char* a, const char* b, Links links) {
   FileStat sa = fs.Stat(a, links);
   FileStat sb = fs.Stat(b, links);
-  auto exists = [](const FileStat& st) {
-    return st.kind != Kind::kNone && st.kind != Kind::kUnknown;
-  };
-  return exists(sa) && exists(sb) && sa.id == sb.id;
+  return sa.exists() && sb.exists() && sa.id == sb.id;
 }
 
 bool FailedSaying(FileError* why, const char* text, bool no_room) {

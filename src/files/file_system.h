@@ -63,6 +63,9 @@ struct FileStat {
   // has: mode exactly 0444 (POSIX), the read-only attribute (Windows). A
   // user clears it with chmod or attrib -r.
   bool marked = false;
+
+  // Whether something stands there that the system told of.
+  bool exists() const { return kind != Kind::kNone && kind != Kind::kUnknown; }
 };
 
 // A folder's run guard, held for as long as this object lives.
