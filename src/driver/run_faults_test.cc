@@ -29,10 +29,10 @@ const char kOut[] = "<the whole output>";
 const char kAny[] = "<some bytes>";
 const char kNone[] = "-";
 
-// The output of a run that nothing disturbs.
-std::string WholeOutput() {
+// What a run makes of input in a folder of its own, nothing disturbed.
+std::string OutputOf(const std::string& input) {
   ScratchFolder scratch;
-  WriteFile(kExchangeFile, kInput);
+  WriteFile(kExchangeFile, input);
   FaultFileSystem fs({});
   EXPECT_EQ(RunCommand(fs, {}).status, 0);
   return ReadFile(kExchangeFile);
@@ -61,7 +61,7 @@ const char kTxt[] = "JWC_TEMP.TXT";
 const char kWrk[] = "JWC_TEMP.$$$";
 
 TEST(RunFaultsTest, EveryStepFailsSafely) {
-  const std::string output = WholeOutput();
+  const std::string output = OutputOf(kInput);
   ASSERT_NE(output.find("L1 + L2"), std::string::npos) << output;
   const char* no_open_txt = "Cannot open file: JWC_TEMP.TXT \n";
   const char* no_open_wrk = "Cannot open file: JWC_TEMP.$$$ \n";
@@ -250,15 +250,6 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
   }
 }
 
-// What a run makes of input in a folder of its own, nothing disturbed.
-std::string OutputOf(const std::string& input) {
-  ScratchFolder scratch;
-  WriteFile(kExchangeFile, input);
-  FaultFileSystem fs({});
-  EXPECT_EQ(RunCommand(fs, {}).status, 0);
-  return ReadFile(kExchangeFile);
-}
-
 // The files a run may leave, and whether the work file is marked.
 std::string Folder() {
   return ReadFile(kExchangeFile) + "|" + ReadFile(kWorkFile) + "|" +
@@ -271,7 +262,7 @@ std::string Folder() {
 // drawing: it refuses, touching nothing, until the user has put the output
 // in place.
 TEST(RunFaultsTest, DeathDuringTheCopyInPlaceLosesNothing) {
-  const std::string output = WholeOutput();
+  const std::string output = OutputOf(kInput);
   const std::string output_again = OutputOf(output);
   const size_t writes = (size_t)std::count(output.begin(), output.end(), '\n');
   ASSERT_GT(writes, 10u) << "the copy in place writes line by line";
@@ -316,7 +307,7 @@ TEST(RunFaultsTest, DeathDuringTheCopyInPlaceLosesNothing) {
 // A marked work file found at the start of a run: settled only where the
 // exchange file already holds it.
 TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
-  const std::string output = WholeOutput();
+  const std::string output = OutputOf(kInput);
   const std::string output_again = OutputOf(output);
   struct Case {
     const char* name;
