@@ -15,11 +15,13 @@ static const char kNotEllipseNotice[] =
 static const char kEndBanner[] =
     "# ------------------ main() Brindol1 end file closing ------------------ ";
 
-void WriteRunOutput(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax) {
+Scan WriteRunOutput(const ScanContext& context, TextReader& fp, unsigned jd_xmax) {
   const Settings& settings = context.settings;
   TextWriter& fpw = context.fpw;
   TextWriter& report = context.report;
-  JW_BRINDOL(scan, context, fp, jd_xmax, kLineLimit);
+  ScanRun run{context};
+  JW_BRINDOL(run, fp, jd_xmax);
+  const Scan& scan = run.scan;
   if (scan.circle_count.iNoEllipse == 1) Emit(fpw, "%s", kNotEllipseNotice);
   if (settings.isTest == 2) {
     Emit(report, "%s\n", kEndBanner);
@@ -31,6 +33,7 @@ void WriteRunOutput(Scan& scan, const ScanContext& context, TextReader& fp, unsi
          FixedText(scan.KYlengTotal, 8).c_str());
   }
   IniZokusei(scan.attributes, fpw);
+  return scan;
 }
 
 MemoryRun ProcessInMemory(const Settings& settings, const std::string& input, unsigned jd_xmax) {
@@ -38,7 +41,7 @@ MemoryRun ProcessInMemory(const Settings& settings, const std::string& input, un
   TextReader fp = MemoryReader(input.data(), input.size());
   TextWriter fpw = MemoryWriter(&run.output);
   TextWriter report = MemoryWriter(&run.report);
-  WriteRunOutput(run.scan, ScanContext{settings, fpw, report}, fp, jd_xmax);
+  run.scan = WriteRunOutput(ScanContext{settings, fpw, report}, fp, jd_xmax);
   return run;
 }
 

@@ -28,15 +28,13 @@
 
 namespace ellfoci {
 
-// The longest exchange file processed, in lines of at most 254 characters.
-constexpr unsigned kLineLimit = 50000;
-
 // Scans fp into context.fpw and ends the output: the not-an-ellipse notice
 // if a plain circle was met, the level 1 comments, and the restore block.
 // The level 2 and 3 reports, the level 2 end report included, go onto
 // context.report. jd_xmax is the input's line count, for the reports. A read
-// or write error is left in the streams for the caller.
-void WriteRunOutput(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax);
+// or write error is left in the streams for the caller. Returns what the
+// scan learnt.
+Scan WriteRunOutput(const ScanContext& context, TextReader& fp, unsigned jd_xmax);
 
 // What a run writes, run over memory.
 struct MemoryRun {

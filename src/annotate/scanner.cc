@@ -31,7 +31,9 @@ static void ReadGroupScales(Scan& scan, const char* line, size_t len) {
   ReadReals(FieldsFrom(line, len, kAfterTagAndOne), scales, 16);
 }
 
-void DispatchRecord(Scan& scan, const ScanContext& context, const char* line, size_t len) {
+void DispatchRecord(ScanRun& run, const char* line, size_t len) {
+  Scan& scan = run.scan;
+  const ScanContext& context = run.context;
   char second = len >= 2 ? line[1] : '\0';
   // Where most records' values start; the attribute captures and the circle
   // record read from here.
@@ -75,22 +77,20 @@ void DispatchRecord(Scan& scan, const ScanContext& context, const char* line, si
   }
 }
 
-int JW_BRINDOL(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax,
-               unsigned jd_limit) {
+void JW_BRINDOL(ScanRun& run, TextReader& fp, unsigned jd_xmax) {
   char line[kChunkMax + 1];
-  for (unsigned jd_x = 0; jd_x != jd_limit; jd_x++) {
+  for (unsigned jd_x = 0; jd_x != kLineLimit; jd_x++) {
     size_t len = ReadChunk(fp, line);
     if (len == 0) break;
-    if (context.settings.isTest == 3) {
-      TextWriter& report = context.report;
+    if (run.context.settings.isTest == 3) {
+      TextWriter& report = run.context.report;
       Emit(report, "## ---- JW_BRINDOL()  jwc_temp.txt processing --------\n");
-      Emit(report, "##  jd_x=%u/%u : jd_x/jd_xmax  jd_limit=%u\n", jd_x, jd_xmax, jd_limit);
+      Emit(report, "##  jd_x=%u/%u : jd_x/jd_xmax  jd_limit=%u\n", jd_x, jd_xmax, kLineLimit);
       // The chunk as C's "%s" shows it: up to a NUL, its newline included.
       Emit(report, "##  buf=(%s)\n", line);
     }
-    DispatchRecord(scan, context, line, len);
+    DispatchRecord(run, line, len);
   }
-  return 0;
 }
 
 }  // namespace ellfoci

@@ -46,16 +46,25 @@ struct Scan {
 // group outside 0 to 15, which the table does not hold.
 double GroupScale(const Scan& scan);
 
-// Handles one chunk of len characters (line[len] is NUL), writing records
-// onto context.fpw and level-2 reports onto context.report.
-void DispatchRecord(Scan& scan, const ScanContext& context, const char* line, size_t len);
+// The longest exchange file processed, in lines of at most 254 characters.
+constexpr unsigned kLineLimit = 50000;
 
-// Scans fp into context.fpw, at most jd_limit chunks; the level-2 and
-// level-3 reports go onto context.report. jd_xmax, the line count of the
-// input, only appears in the level-3 trace. Returns 0; a read error is left
-// in fp for the caller.
-int JW_BRINDOL(Scan& scan, const ScanContext& context, TextReader& fp, unsigned jd_xmax,
-               unsigned jd_limit);
+// What a scan is handed: the settings and writers every record is handled
+// with, and what the scan has learnt so far, which each record updates.
+struct ScanRun {
+  ScanContext context;
+  Scan scan = {};
+};
+
+// Handles one chunk of len characters (line[len] is NUL), writing records
+// onto run.context.fpw and level-2 reports onto run.context.report.
+void DispatchRecord(ScanRun& run, const char* line, size_t len);
+
+// Scans fp into run.context.fpw, at most kLineLimit chunks; the level-2 and
+// level-3 reports go onto run.context.report. jd_xmax, the line count of
+// the input, only appears in the level-3 trace. A read error is left in fp
+// for the caller.
+void JW_BRINDOL(ScanRun& run, TextReader& fp, unsigned jd_xmax);
 
 }  // namespace ellfoci
 

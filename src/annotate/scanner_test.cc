@@ -16,12 +16,14 @@ namespace {
 // Scans input into the returned output, from the state in scan on; the
 // reports go into *report when given.
 std::string ScanText(Scan& scan, const std::string& input, const Settings& settings = {},
-                     std::string* report = nullptr, unsigned limit = 50000) {
+                     std::string* report = nullptr) {
   std::string out, ignored;
   TextReader fp = MemoryReader(input.data(), input.size());
   TextWriter fpw = MemoryWriter(&out);
   TextWriter sink = MemoryWriter(report != nullptr ? report : &ignored);
-  EXPECT_EQ(JW_BRINDOL(scan, ScanContext{settings, fpw, sink}, fp, 0, limit), 0);
+  ScanRun run{ScanContext{settings, fpw, sink}, scan};
+  JW_BRINDOL(run, fp, 0);
+  scan = run.scan;
   return out;
 }
 
@@ -190,8 +192,10 @@ TEST(ScannerTest, LongLineIsReadAsTwo) {
 }
 
 TEST(ScannerTest, StopsAtTheLimit) {
+  std::string lines;
+  for (unsigned i = 0; i < kLineLimit; i++) lines += "#\n";
   Scan scan;
-  EXPECT_EQ(ScanText(scan, "#1\n#2\n#3\n", {}, nullptr, 2), "#1\n#2\n");
+  EXPECT_EQ(ScanText(scan, lines + "#past the limit\n"), lines);
 }
 
 TEST(ScannerTest, LevelThreeTracesEveryLine) {

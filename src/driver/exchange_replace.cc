@@ -14,13 +14,14 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   fs.BeginStep(kStepCopyBack);
   // Before anything changes: a rename would replace a read-only file that
   // the copy could not have written.
-  if (!fs.MayWrite(exchange)) return Failure(-1, "open", exchange);
+  if (!fs.MayWrite(exchange)) return Outcome::Failed(Status::kFileFailed, Verb::kOpen, exchange);
   bool work_is_plain = fs.Stat(work, Links::kAsThemselves).kind == Kind::kPlainFile;
   // The output must be on the disk before it takes the exchange file's
   // name, or before the exchange file is written over: otherwise a power
   // cut could leave that name to an empty file.
-  if (work_is_plain && !SyncToDisk(written)) return Failure(-1, "write", work);
-  if (!Close(written)) return Failure(1, "write", work);
+  if (work_is_plain && !SyncToDisk(written))
+    return Outcome::Failed(Status::kFileFailed, Verb::kWrite, work);
+  if (!Close(written)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, work);
   Kind now = fs.Stat(exchange, Links::kAsThemselves).kind;
   bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
   if (work_is_plain && plain_or_none && fs.ReplaceInOneStep(work, exchange, nullptr)) {

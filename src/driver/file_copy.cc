@@ -21,11 +21,11 @@ static Outcome ReadWhole(FileSystem& fs, const char* name, std::string* bytes) {
     case Whole::kDone:
       return Outcome{};
     case Whole::kNotOpened:
-      return Failure(-1, "open", name);
+      return Outcome::Failed(Status::kFileFailed, Verb::kOpen, name);
     case Whole::kFailed:
       break;
   }
-  return Failure(-1, "read", name);
+  return Outcome::Failed(Status::kFileFailed, Verb::kRead, name);
 }
 
 // Writes bytes over `to` (WriteOver), the outcome as the copier reports it:
@@ -35,25 +35,28 @@ static Outcome WriteOverReported(FileSystem& fs, const char* to, const std::stri
   FileError why;
   Whole done = WriteOver(fs, to, bytes, written, &why);
   if (done == Whole::kDone) return Outcome{};
-  return Failure(-1, done == Whole::kNotOpened && !why.no_room ? "open" : "write", to);
+  return Outcome::Failed(Status::kFileFailed,
+                         done == Whole::kNotOpened && !why.no_room ? Verb::kOpen : Verb::kWrite,
+                         to);
 }
 
 Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before) {
   fs.BeginStep(kStepCopyInPlace);
   std::string output;
   Outcome read = ReadWhole(fs, from, &output);
-  if (read.status != 0) return read;
+  if (!read.done()) return read;
   // A `to` that leads to `from` would be written over while it is read.
-  if (SameFile(fs, from, to, Links::kFollow)) return Failure(-1, "open", to);
+  if (SameFile(fs, from, to, Links::kFollow))
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, to);
   if (!fs.SetOutputMark(from, true, nullptr)) {
     // A mark that was set but did not reach the disk is taken back: nothing
     // has been written over, so no output waits.
     fs.SetOutputMark(from, false, nullptr);
-    return Failure(-1, "write", from);
+    return Outcome::Failed(Status::kFileFailed, Verb::kWrite, from);
   }
   Written written;
   Outcome copied = WriteOverReported(fs, to, output, &written);
-  if (copied.status == 0) {
+  if (copied.done()) {
     // A mark that stays is settled by the next run, which finds `to`
     // holding the marked output.
     if (fs.SetOutputMark(from, false, nullptr)) fs.Remove(from, nullptr);

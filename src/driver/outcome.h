@@ -5,20 +5,60 @@
 #ifndef ELLFOCI_DRIVER_OUTCOME_H_
 #define ELLFOCI_DRIVER_OUTCOME_H_
 
+#include <string>
+
 namespace ellfoci {
 
-// A step either finishes (status 0) or fails with the run's exit status: 1
-// for the run's own steps, -1 for the file copier's. A failure that names a
-// file is reported once, by the run, as "Cannot <verb> file: <file> ".
-struct Outcome {
-  int status = 0;
-  const char* verb = nullptr;  // "open", "read" or "write"; none for a silent failure
-  const char* file = nullptr;
+// The exit status of a run that did not finish.
+enum class Status {
+  kDone = 0,
+  // The run stopped part-way through its own work: the exchange file had
+  // too many lines, or a stream of the scan failed.
+  kRunFailed = 1,
+  // A file would not open, or the copy into the exchange file failed: the
+  // file copier's status.
+  kFileFailed = -1,
 };
 
-inline Outcome Failure(int status, const char* verb, const char* file) {
-  return Outcome{status, verb, file};
-}
+// What was being done to the file that a failure names.
+enum class Verb { kOpen, kRead, kWrite };
+
+// A step either finishes or fails with the run's exit status. A failure
+// that names a file is reported once, by the run, as Message() gives it; a
+// silent one has written its own notice, or needs none.
+class [[nodiscard]] Outcome {
+ public:
+  Outcome() = default;  // done
+  static Outcome Failed(Status status, Verb verb, const char* file) {
+    return Outcome(status, true, verb, file);
+  }
+  static Outcome FailedSilently(Status status) {
+    return Outcome(status, false, Verb::kOpen, nullptr);
+  }
+
+  bool done() const { return status_ == Status::kDone; }
+  // The process's exit status: 0, 1 or -1.
+  int exit_status() const { return static_cast<int>(status_); }
+  // Whether the failure is reported, and with what.
+  bool reported() const { return reported_; }
+  Verb verb() const { return verb_; }
+  const char* file() const { return file_; }
+  // "Cannot <verb> file: <file> ", with the blank before the line end that
+  // the caller adds. Only for a reported failure.
+  std::string Message() const {
+    static const char* const kVerbs[] = {"open", "read", "write"};
+    return std::string("Cannot ") + kVerbs[static_cast<int>(verb_)] + " file: " + file_ + " ";
+  }
+
+ private:
+  Outcome(Status status, bool reported, Verb verb, const char* file)
+      : status_(status), reported_(reported), verb_(verb), file_(file) {}
+
+  Status status_ = Status::kDone;
+  bool reported_ = false;
+  Verb verb_ = Verb::kOpen;
+  const char* file_ = nullptr;
+};
 
 }  // namespace ellfoci
 

@@ -35,11 +35,13 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   // folder is refused as the work file it cannot have, and so is a run
   // where the system cannot give the guard: none goes ahead unguarded.
   std::unique_ptr<FolderGuard> guard;
-  if (fs.TakeFolderGuard(&guard) != Guard::kTaken) return Failure(-1, "open", kWorkFile);
+  if (fs.TakeFolderGuard(&guard) != Guard::kTaken)
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
   // An output that an earlier run could not get in place is never thrown
   // away, nor its half-written exchange file read as a drawing.
   fs.BeginStep(kStepSettle);
-  if (!SettleWaitingOutput(fs, kWorkFile, kExchangeFile)) return Failure(-1, "open", kWorkFile);
+  if (!SettleWaitingOutput(fs, kWorkFile, kExchangeFile))
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
   fs.BeginStep(kStepNames);
   NormaliseExchangeName(fs);
 
@@ -51,36 +53,37 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   fs.BeginStep(kStepCount);
   std::string input;
   TextReader fp;
-  if (!OpenFile(fs, kExchangeFile, fp, &input)) return Failure(-1, "open", kExchangeFile);
+  if (!OpenFile(fs, kExchangeFile, fp, &input))
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile);
   // The work file is the run's own, made fresh and written through one
   // handle only: whatever else stands under its name (a link, a device, a
   // pipe, another's file, a second name of a file) is never written through
   // and stays as it is; only this command's own leftover is removed.
   TextWriter fpw;
   RemoveOwnLeftover(fs, kWorkFile, kExchangeFile);
-  if (!OpenNewFile(fs, kWorkFile, fpw)) return Failure(-1, "open", kWorkFile);
+  if (!OpenNewFile(fs, kWorkFile, fpw))
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
   unsigned jd_xmax = CountLines(fp, kLineLimit + 1);
   if (jd_xmax > kLineLimit) {
     // The notice is the whole work file; the exchange file stays as it was.
     Emit(fpw, kOverLimitNotice, kLineLimit);
-    if (!Close(fpw)) return Failure(1, "write", kWorkFile);
-    return Failure(1, nullptr, nullptr);
+    if (!Close(fpw)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
+    return Outcome::FailedSilently(Status::kRunFailed);
   }
-  if (!Rewind(fp)) return Failure(-1, "read", kExchangeFile);
+  if (!Rewind(fp)) return Outcome::Failed(Status::kFileFailed, Verb::kRead, kExchangeFile);
 
   fs.BeginStep(kStepScan);
-  Scan scan;
-  WriteRunOutput(scan, ScanContext{settings, fpw, console.out}, fp, jd_xmax);
+  WriteRunOutput(ScanContext{settings, fpw, console.out}, fp, jd_xmax);
 
   bool read_ok = Close(fp);
   bool write_ok = Flush(fpw);
-  if (!read_ok) return Failure(1, "read", kExchangeFile);
-  if (!write_ok) return Failure(1, "write", kWorkFile);
+  if (!read_ok) return Outcome::Failed(Status::kRunFailed, Verb::kRead, kExchangeFile);
+  if (!write_ok) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
   // A failed copy-back keeps the work file, so the output survives.
   if (settings.isTest == 0) {
     return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile, input);
   }
-  if (!Close(fpw)) return Failure(1, "write", kWorkFile);
+  if (!Close(fpw)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
   return Outcome{};
 }
 
@@ -90,9 +93,8 @@ int RunAndReport(int argc, char** argv, FileSystem& fs, Console console) {
     return 0;
   }
   Outcome outcome = RunSteps(argc, argv, fs, console);
-  if (outcome.verb != nullptr)
-    Emit(console.err, "Cannot %s file: %s \n", outcome.verb, outcome.file);
-  return outcome.status;
+  if (outcome.reported()) Emit(console.err, "%s\n", outcome.Message().c_str());
+  return outcome.exit_status();
 }
 
 }  // namespace ellfoci

@@ -456,6 +456,47 @@ SineCosine PreciseSineCosine(double x) {
   return out;
 }
 
+SineCosine SineCosineOfDegrees(int degrees) {
+  int turn = degrees % 360;
+  if (turn < 0) turn += 360;
+  int quadrant = turn / 90;
+  int within = turn % 90;  // 0 to 89 degrees past the quadrant's start
+  double s = 0.0, c = 1.0;
+  if (within != 0) {
+    // The smaller of the angle and its complement, as a fraction of a right
+    // angle, f in (0, 1/2]: the fixed-point kernel's range. The fraction is
+    // the long division of a whole number by 90, truncated.
+    int e = within <= 45 ? within : 90 - within;
+    double fs = 0.0, fc = 0.0;
+    // The exact sines of whole degrees are never half-way between two
+    // doubles (the rational ones are 0, 1/2 and 1), so some precision
+    // decides them, as for SineCosineOf; a few words do.
+    for (int n = 4; n <= kMaxWords; n *= 2) {
+      Fixed f = {};
+      uint64_t rest = (uint64_t)e;
+      for (int i = 0; i < n; ++i) {
+        uint64_t part = rest << 32;
+        f.w[i] = (uint32_t)(part / 90);
+        rest = part % 90;
+      }
+      Fixed sine, cosine;
+      FixedSineCosine(f, n, &sine, &cosine);
+      bool sure_s = RoundFixed(sine, n, &fs);
+      bool sure_c = RoundFixed(cosine, n, &fc);
+      if (sure_s && sure_c) break;
+    }
+    s = within <= 45 ? fs : fc;
+    c = within <= 45 ? fc : fs;
+  }
+  SineCosine out;
+  ByQuadrant(
+      quadrant, s, c, [](double v) { return -v; }, &out.sine, &out.cosine);
+  // -0 + 0 is +0: a zero of the axes prints without a sign.
+  out.sine += 0.0;
+  out.cosine += 0.0;
+  return out;
+}
+
 SineCosine SineCosineOf(double x) {
   if (!(std::fabs(x) < INFINITY)) {
     double nan = x - x;

@@ -27,6 +27,12 @@ struct SineCosine {
 // x (the NaN that inf - inf gives, as the C library's functions return).
 SineCosine SineCosineOf(double x);
 
+// The correctly rounded sine and cosine of the exact angle of `degrees`
+// degrees (not of the double nearest to it in radians): exact where the
+// value is a double (0, 1/2, 1 and their negatives, at multiples of 30
+// degrees), and +0 rather than -0 where it is zero.
+SineCosine SineCosineOfDegrees(int degrees);
+
 // The two ways SineCosineOf works, for the tests that check each on its own.
 // The double-double estimate: fills *out and returns true when both results
 // round safely, and false (out untouched) when the fixed-point path must

@@ -89,6 +89,43 @@ TEST(SineCosine, RightAnglesInDegrees) {
   }
 }
 
+// The exact angle in whole degrees: a multiple of 30 degrees gives the
+// exact value where it is a double (no 0.5000000000000001 for cos 60), and
+// every angle comes back the same a whole turn on, or a turn back.
+TEST(SineCosine, WholeDegreesAreExactWhereTheValueIsADouble) {
+  const double kHalfRoot2 = 0x1.6a09e667f3bcdp-1;  // sqrt(2)/2, rounded
+  const double kHalfRoot3 = 0x1.bb67ae8584caap-1;  // sqrt(3)/2, rounded
+  struct {
+    int degrees;
+    double sine, cosine;
+  } cases[] = {
+      {0, 0, 1},
+      {30, 0.5, kHalfRoot3},
+      {60, kHalfRoot3, 0.5},
+      {90, 1, 0},
+      {135, kHalfRoot2, -kHalfRoot2},
+      {180, 0, -1},
+      {270, -1, 0},
+      {-45, -kHalfRoot2, kHalfRoot2},
+      {720, 0, 1},
+      {-150, -0.5, -kHalfRoot3},
+      {2147483647, 0x1.98e6c0ea27a14p-1, -0x1.342119455beb6p-1},        // 127 degrees
+      {-2147483647 - 1, -0x1.9376253f463d1p-1, -0x1.3b37fb1bdc939p-1},  // 232 degrees
+  };
+  for (const auto& c : cases) {
+    SineCosine got = SineCosineOfDegrees(c.degrees);
+    EXPECT_EQ(got.sine, c.sine) << c.degrees;
+    EXPECT_EQ(got.cosine, c.cosine) << c.degrees;
+    EXPECT_FALSE(std::signbit(got.sine) && got.sine == 0) << c.degrees;
+    EXPECT_FALSE(std::signbit(got.cosine) && got.cosine == 0) << c.degrees;
+  }
+  for (int d = -360; d <= 360; d++) {
+    SineCosine got = SineCosineOfDegrees(d), turned = SineCosineOfDegrees(d + 360);
+    EXPECT_EQ(got.sine, turned.sine) << d;
+    EXPECT_EQ(got.cosine, turned.cosine) << d;
+  }
+}
+
 }  // namespace
 
 }  // namespace ellfoci
