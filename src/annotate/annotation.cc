@@ -14,7 +14,6 @@ namespace ellfoci {
 constexpr double kFocusRadius = 4.0;
 // The sum text stands this far right of and above P, in drawing units.
 constexpr double kSumOffset = 3.0;
-constexpr double kSqrt3 = 1.7320508075688772;
 
 // A real of the level-2 report: "%.1f", as both builds print it alike.
 static std::string OneDecimal(double v) { return FixedText(v, 1); }
@@ -34,7 +33,7 @@ EllipseAxes AxesOf(double cr, double hp) {
   return e;
 }
 
-FocusFigure FigureOf(const CircleRecord& ci, double scale) {
+FocusFigure FigureOf(const CircleRecord& ci, double scale, int eccentric_angle) {
   FocusFigure figure;
   const EllipseAxes& axes = figure.axes = AxesOf(ci.CR, ci.HP);
   double theta = ci.JK * PAI / 180;
@@ -53,10 +52,14 @@ FocusFigure FigureOf(const CircleRecord& ci, double scale) {
     figure.f2x = ci.CX - axes.f * c;
     figure.f2y = ci.CY - axes.f * s;
   }
-  // P in the ellipse's own axes, (CR cos 60, HP CR sin 60): on the ellipse
-  // whichever half-axis is the longer.
-  figure.hx = ci.CR * 0.5;
-  figure.hy = (ci.CR * kSqrt3 * ci.HP) * 0.5;
+  // P in the ellipse's own axes, (CR cos t, HP CR sin t): on the ellipse
+  // whichever half-axis is the longer. The sine is doubled and the product
+  // halved, both exactly: at 60 degrees, where 2 sin t is the double nearest
+  // to the square root of 3, every product rounds as it always has, even
+  // where CR times that root overflows.
+  SineCosine p_angle = SineCosineOfDegrees(eccentric_angle);
+  figure.hx = ci.CR * p_angle.cosine;
+  figure.hy = (ci.CR * (2 * p_angle.sine) * ci.HP) * 0.5;
   figure.px = ci.CX + figure.hx * c - figure.hy * s;
   figure.py = ci.CY + figure.hx * s + figure.hy * c;
   figure.sum = 2 * axes.a * scale;
@@ -88,7 +91,7 @@ void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count,
     count.iNoEllipse = 1;
     return;
   }
-  FocusFigure figure = FigureOf(ci, scale);
+  FocusFigure figure = FigureOf(ci, scale, settings.eccentric_angle);
   const EllipseAxes& axes = figure.axes;
   if (reports) {
     Emit(report, "# Ellipse  ChoHen(a=%s)  TanPen(b=%s)  ShoTen(f=%s) \n",

@@ -2,7 +2,9 @@
 //
 // For an ellipse record the annotation writes fourteen records that show the
 // two foci F1 and F2 (points ringed by circles of radius 4), a point P on the
-// ellipse at the eccentric angle of 60 degrees, the focal radii F1-P and
+// ellipse at an eccentric angle (60 degrees unless the settings say
+// otherwise: P is (CR cos t, HP CR sin t) in the ellipse's own axes, not
+// the point t degrees round from the centre), the focal radii F1-P and
 // P-F2, the labels "L1" and "L2" at their midpoints, and beside P the text
 // "  L1 + L2 =" with the major axis length: the drawing shows that the two
 // radii add up to it. A circle record without a flatness ratio is a plain
@@ -55,15 +57,16 @@ void ReadCircleRecord(CircleRecord& ci, const char* values);
 
 // What the annotation draws for the ellipse record ci (centre (CX, CY),
 // radius CR along the axis angle JK in degrees, flatness ratio HP) in a
-// layer group of the given scale.
+// layer group of the given scale, with P at the eccentric angle given in
+// whole degrees from the half-axis CR.
 struct FocusFigure {
   EllipseAxes axes;
   double hx, hy;              // P in the ellipse's own axes
   double f1x, f1y, f2x, f2y;  // the foci
-  double px, py;              // P, at the eccentric angle of 60 degrees
+  double px, py;              // P, at the eccentric angle
   double sum;                 // the major axis length times the scale
 };
-FocusFigure FigureOf(const CircleRecord& ci, double scale);
+FocusFigure FigureOf(const CircleRecord& ci, double scale, int eccentric_angle);
 
 // What the annotation has seen of the circle records so far.
 struct CircleCount {

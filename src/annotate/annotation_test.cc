@@ -164,7 +164,7 @@ TEST(AnnotationTest, Figure) {
        89.929777733255, 124.454435505833, 23.505083806680, 100},
   };
   for (const Case& c : cases) {
-    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk), c.scale);
+    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk), c.scale, 60);
     const double got[] = {g.f1x, g.f1y, g.f2x, g.f2y, g.px, g.py, g.sum};
     const double want[] = {c.f1x, c.f1y, c.f2x, c.f2y, c.px, c.py, c.sum};
     const char* names[] = {"F1 x", "F1 y", "F2 x", "F2 y", "P x", "P y", "sum"};
@@ -172,28 +172,85 @@ TEST(AnnotationTest, Figure) {
   }
 }
 
+// What holds for every figure of the ellipse centred at (-12.5, 40) with CR
+// 25, drawn at scale 1.5.
+void CheckFigure(const FocusFigure& g, double hp, double jk) {
+  double l1 = std::hypot(g.px - g.f1x, g.py - g.f1y);
+  double l2 = std::hypot(g.px - g.f2x, g.py - g.f2y);
+  EXPECT_NEAR(l1 + l2, g.sum / 1.5, 1e-9) << "hp " << hp << " jk " << jk;
+  // P lies on the ellipse: in its own axes, (x/CR)^2 + (y/(|hp| CR))^2 = 1.
+  double t = jk * PAI / 180;
+  double dx = g.px + 12.5, dy = g.py - 40;
+  double u = dx * cos(t) + dy * sin(t), v = -dx * sin(t) + dy * cos(t);
+  if (hp != 0) {
+    EXPECT_NEAR(u * u / (25.0 * 25) + v * v / (hp * hp * 625), 1.0, 1e-9)
+        << "hp " << hp << " jk " << jk;
+  }
+  // The foci lie on the major axis, symmetric about the centre.
+  EXPECT_NEAR(g.f1x + g.f2x, -25, 1e-9) << "hp " << hp << " jk " << jk;
+  EXPECT_NEAR(g.f1y + g.f2y, 80, 1e-9) << "hp " << hp << " jk " << jk;
+}
+
 TEST(AnnotationTest, FocalRadiiAddUpToTheSum) {
   const double ratios[] = {0, 0.1, 0.5, 0.6, 0.99, 1, -0.3, -1, 1.01, 1.5, 2, 7.5, -1.2, -4};
   const double angles[] = {0, 17, 30, 45, 90, 135, 180, 233.3, -60, 359};
+  const int p_angles[] = {60, 0, 1, 45, 100, 181, -30, 3600};
   for (double hp : ratios) {
     for (double jk : angles) {
-      FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), 1.5);
-      double l1 = std::hypot(g.px - g.f1x, g.py - g.f1y);
-      double l2 = std::hypot(g.px - g.f2x, g.py - g.f2y);
-      EXPECT_NEAR(l1 + l2, g.sum / 1.5, 1e-9) << "hp " << hp << " jk " << jk;
-      // P lies on the ellipse: in its own axes, (x/CR)^2 + (y/(|hp| CR))^2 = 1.
-      double t = jk * PAI / 180;
-      double dx = g.px + 12.5, dy = g.py - 40;
-      double u = dx * cos(t) + dy * sin(t), v = -dx * sin(t) + dy * cos(t);
-      if (hp != 0) {
-        EXPECT_NEAR(u * u / (25.0 * 25) + v * v / (hp * hp * 625), 1.0, 1e-9)
-            << "hp " << hp << " jk " << jk;
+      for (int p : p_angles) {
+        FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), 1.5, p);
+        CheckFigure(g, hp, jk);
       }
-      // The foci lie on the major axis, symmetric about the centre.
-      EXPECT_NEAR(g.f1x + g.f2x, -25, 1e-9) << "hp " << hp << " jk " << jk;
-      EXPECT_NEAR(g.f1y + g.f2y, 80, 1e-9) << "hp " << hp << " jk " << jk;
     }
   }
+}
+
+// P at other eccentric angles: the point (CR cos t, HP CR sin t) of the
+// ellipse, exact where the sine and cosine are; the radii and labels follow
+// it, and the sum stays the major axis.
+TEST(AnnotationTest, EccentricAngleMovesP) {
+  struct Case {
+    int degrees;
+    const char* p;    // P
+    const char* l1;   // the midpoint of F1-P, where "L1" stands
+    const char* sum;  // 3 right of and above P
+  } cases[] = {
+      {0, "150.000000000000 50.000000000000", "145.000000 50.000000", "153.000000 53.000000"},
+      {30, "143.301270189222 65.000000000000", "141.650635 57.500000", "146.301270 68.000000"},
+      {90, "100.000000000000 80.000000000000", "120.000000 65.000000", "103.000000 83.000000"},
+      {135, "64.644660940673 71.213203435596", "102.322330 60.606602", "67.644661 74.213203"},
+      {180, "50.000000000000 50.000000000000", "95.000000 50.000000", "53.000000 53.000000"},
+      {270, "100.000000000000 20.000000000000", "120.000000 35.000000", "103.000000 23.000000"},
+      {-45, "135.355339059327 28.786796564404", "137.677670 39.393398", "138.355339 31.786797"},
+      {720, "150.000000000000 50.000000000000", "145.000000 50.000000", "153.000000 53.000000"},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.eccentric_angle = c.degrees;
+    CircleCount count;
+    std::string out = Annotate(Ellipse(100, 50, 50, 0.6, 0), count, settings).records;
+    const std::string p = c.p;
+    EXPECT_NE(out.find("4.000000000000 \npt " + p + " \nlc1 \n"), std::string::npos)
+        << c.degrees << "\n"
+        << out;
+    EXPECT_NE(out.find(" 140.000000000000 50.000000000000 " + p + " \n " + p +
+                       " 60.000000000000 50.000000000000 \n"),
+              std::string::npos)
+        << c.degrees << "\n"
+        << out;
+    EXPECT_NE(out.find("ch " + std::string(c.l1) + " 3 0 \"L1 \n"), std::string::npos)
+        << c.degrees << "\n"
+        << out;
+    EXPECT_NE(out.find("ch " + std::string(c.sum) + " 3 0 \"  L1 + L2 = 100.00 \n"),
+              std::string::npos)
+        << c.degrees << "\n"
+        << out;
+  }
+  Settings sixty;
+  sixty.eccentric_angle = 60;
+  CircleCount count;
+  EXPECT_EQ(Annotate(Ellipse(100, 50, 50, 0.6, 0), count, sixty).records,
+            Annotate(Ellipse(100, 50, 50, 0.6, 0), count).records);
 }
 
 TEST(AnnotationTest, LevelTwoReport) {

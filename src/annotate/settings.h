@@ -13,10 +13,11 @@
 namespace ellfoci {
 
 struct Settings {
-  int isTest = 0;  // diagnostic level 0 to 3
-  int wLC1 = 3;    // colour and pen of the focus marks
-  int wLC2 = 1;    // colour of the focal radii
-  int wCN = 2;     // text kind of the labels
+  int isTest = 0;            // diagnostic level 0 to 3
+  int wLC1 = 3;              // colour and pen of the focus marks
+  int wLC2 = 1;              // colour of the focal radii
+  int wCN = 2;               // text kind of the labels
+  int eccentric_angle = 60;  // of P on the ellipse, in whole degrees
 };
 
 // What every step of a scan is handed and none replaces: the settings, which

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "driver/console_language.h"
 #include "driver/run.h"
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   ellfoci::TextWriter out = ellfoci::ConsoleWriter(stdout);
   ellfoci::TextWriter err = ellfoci::ConsoleWriter(stderr);
   std::unique_ptr<ellfoci::FileSystem> fs = ellfoci::SystemFileSystem();
-  return ellfoci::RunAndReport(argc, argv, *fs, ellfoci::Console{out, err});
+  ellfoci::Console console{out, err, ellfoci::ConsoleLanguage()};
+  return ellfoci::RunAndReport(argc, argv, *fs, console);
 }

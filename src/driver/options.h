@@ -1,43 +1,59 @@
 // Command-line options.
 //
-// An option is "-" or "/", a letter (either case) and a value text:
-//   a<n>  colour and pen of the focus marks (last digit of n, 1 to 9)
-//   b<n>  colour of the focal radii (the same)
-//   c<n>  text kind of the labels (last digit of n with its sign)
-//   t<n>  diagnostic level 1, 2 or 3 from the first digit; anything else 0
-//   e m s u w  accepted and ignored
+// An option is "-" or "/", a letter (either case) and a value text. What
+// each letter sets, how its value is read, its default and its line of the
+// usage stand in one table, kOptions; the options' dispatch, the level-3
+// echo and the usage text all come from it.
 //
 // Layer: driver, the process; builds on annotate, exchange and files, and
 // is the only layer that decides which files are opened, renamed or removed.
 #ifndef ELLFOCI_DRIVER_OPTIONS_H_
 #define ELLFOCI_DRIVER_OPTIONS_H_
 
+#include <string>
+
 #include "annotate/settings.h"
+#include "driver/console_language.h"
 #include "exchange/text_stream.h"
 
 namespace ellfoci {
 
-// What the command prints for -h, /? and --help: what it does, its options,
-// where its guides are.
-inline const char kUsage[] =
-    "ellfoci: marks the two foci of every ellipse in the CAD exchange file\n"
-    "JWC_TEMP.TXT in the current folder, and writes the result back into it.\n"
-    "\n"
-    "usage: ellfoci [-a<n>] [-b<n>] [-c<n>] [-t<n>]\n"
-    "  -a<n>   colour and pen of the focus marks: last digit of n, 1 to 9 (3)\n"
-    "  -b<n>   colour of the focal radii: last digit of n, 1 to 9 (1)\n"
-    "  -c<n>   text kind of the labels: last digit of n, with its sign (2)\n"
-    "  -t<n>   diagnostics: 1, 2 or 3 keep JWC_TEMP.TXT and leave the output\n"
-    "          in JWC_TEMP.$$$; 0 replaces JWC_TEMP.TXT (0)\n"
-    "  -e -m -s -u -w   accepted, no effect\n"
-    "  -h /? --help     this text; no file is read or written\n"
-    "Options start with - or /. README-en.txt and README-ja.txt beside\n"
-    "ellfoci.exe tell more.\n";
+// How an option's value text is read. A bare letter, without a value,
+// leaves its setting as it was, except for the level.
+enum class ValueRule {
+  kColour,    // the last digit of the leading integer; 0 or negative gives 1
+  kTextKind,  // the last digit of the leading integer, with its sign
+  kDegrees,   // the leading integer, as C's atoi reads it
+  kLevel,     // 1, 2 or 3 from the first character; anything else, or none, 0
+  kIgnored,   // accepted, with no effect
+};
+
+// One option letter.
+struct OptionRow {
+  char letter;           // lower case; the upper case is the same option
+  int Settings::*field;  // what it sets; nullptr for kIgnored
+  ValueRule rule;
+  const char* echo;      // its name in the level-3 echo, or nullptr
+  const char* english;   // its usage line after "-x<n>", with "(default)"
+  const char* japanese;  // the same in Japanese, in Shift_JIS
+};
+
+// Every option the command knows, in the usage's order.
+extern const OptionRow kOptions[];
+extern const int kOptionCount;
+
+// The command's version, "1.0.0", as the usage's first line names it.
+extern const char kVersion[];
+
+// What the command prints for -h, /? and their kin: what it does, its
+// version, its options with their defaults, the forms that ask for it,
+// where its guides are; in the language given, Japanese in Shift_JIS.
+std::string UsageText(Language language);
 
 // Whether the command line asks for the usage: an argument that is exactly
 // -h, -H, /h, /H, -?, /? or --help, wherever it stands. Such a run prints
-// kUsage and touches no file, so that a user's first try never rewrites a
-// drawing.
+// UsageText and touches no file, so that a user's first try never rewrites
+// a drawing.
 bool AsksForUsage(int argc, char** argv);
 
 // Applies one option argument, lead character included, to settings. An

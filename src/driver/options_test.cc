@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,78 @@ TEST(OptionsTest, Table) {
     EXPECT_EQ(err, c.illegal ? "\n illegal Option.\n" : "") << Name(c);
     EXPECT_EQ(echo.empty(), c.isTest != 3) << Name(c) << ": only level 3 echoes";
   }
+}
+
+TEST(OptionsTest, EccentricAngleIsTheLeadingInteger) {
+  struct Case {
+    std::vector<const char*> args;
+    int degrees;
+  } cases[] = {
+      {{"-p45"}, 45},
+      {{"-p45x"}, 45},
+      {{"-P-45"}, -45},
+      {{"/p720"}, 720},
+      {{"-p"}, 60},
+      {{"-p30", "-p"}, 30},
+      {{"-pxyz"}, 0},
+      {{"-p 30"}, 30},
+      {{"-p99999999999"}, 2147483647},
+      {{"-p-99999999999"}, -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    std::string echo, err;
+    Settings s = Apply(c.args, &echo, &err);
+    EXPECT_EQ(s.eccentric_angle, c.degrees) << c.args[0];
+    EXPECT_EQ(err, "") << c.args[0];
+    EXPECT_EQ(s.wLC1, 3) << c.args[0];
+    EXPECT_EQ(s.isTest, 0) << c.args[0];
+  }
+  std::string echo, err;
+  Apply({"-t3", "-p45"}, &echo, &err);
+  const std::string once =
+      "# --- command line option ---------------\n"
+      "# --- wLC1=(3)/(1--9)  wLC2=(1)/(1--9)  wCN=(2)/(0--9)\n";
+  EXPECT_EQ(echo, once + once) << "the echo shows the colours and the text kind only";
+}
+
+// The usage in each language lists every option of the table with its
+// default, and the forms that ask for it; the two have the same lines, so
+// that a console shows either alike.
+TEST(OptionsTest, UsageListsEveryOptionInBothLanguages) {
+  const std::string english = UsageText(Language::kEnglish);
+  const std::string japanese = UsageText(Language::kJapanese);
+  const Settings defaults;
+  for (int i = 0; i < kOptionCount; i++) {
+    const OptionRow& row = kOptions[i];
+    std::string letter = std::string("-") + row.letter;
+    for (const std::string* usage : {&english, &japanese}) {
+      if (row.rule == ValueRule::kIgnored) {
+        EXPECT_NE(usage->find(" " + letter + " "), std::string::npos) << letter;
+        continue;
+      }
+      size_t at = usage->find("\n  " + letter + "<n>   ");
+      ASSERT_NE(at, std::string::npos) << letter << "\n" << *usage;
+      EXPECT_NE(usage->find("[" + letter + "<n>]"), std::string::npos) << letter;
+      size_t next = usage->find("\n  -", at + 1);
+      std::string line = usage->substr(at, next - at);
+      std::string shown = std::to_string(defaults.*row.field);
+      EXPECT_TRUE(line.find("(" + shown + ")") != std::string::npos ||
+                  line.find("\x8A\xF9\x92\xE8\x92\x6C " + shown + "\x81\x6A") != std::string::npos)
+          << letter << ": " << line;
+    }
+  }
+  const std::string first = std::string("ellfoci ") + kVersion + ": ";
+  EXPECT_EQ(english.substr(0, first.size()), first);
+  EXPECT_EQ(japanese.substr(0, first.size()), first);
+  for (const char* form : {" -h ", " -H ", " /h ", " /H ", " -? ", " /? ", " --help "}) {
+    EXPECT_NE(english.find(form), std::string::npos) << form;
+    EXPECT_NE(japanese.find(form), std::string::npos) << form;
+  }
+  auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+  EXPECT_EQ(lines(english), lines(japanese));
+  EXPECT_EQ(english.back(), '\n');
+  EXPECT_EQ(japanese.back(), '\n');
+  EXPECT_EQ(japanese.find('\r'), std::string::npos);
 }
 
 TEST(OptionsTest, LevelThreeEchoesAfterEveryOption) {

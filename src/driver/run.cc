@@ -89,7 +89,8 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
 
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console) {
   if (AsksForUsage(argc, argv)) {
-    Emit(console.out, "%s", kUsage);
+    std::string usage = UsageText(console.language);
+    WriteText(console.out, usage.data(), usage.size());
     return 0;
   }
   Outcome outcome = RunSteps(argc, argv, fs, console);

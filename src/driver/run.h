@@ -11,6 +11,7 @@
 #ifndef ELLFOCI_DRIVER_RUN_H_
 #define ELLFOCI_DRIVER_RUN_H_
 
+#include "driver/console_language.h"
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
@@ -21,6 +22,7 @@ namespace ellfoci {
 struct Console {
   TextWriter& out;
   TextWriter& err;
+  Language language = Language::kEnglish;  // of the usage
 };
 
 // Prints the usage onto console.out and returns 0, touching no file, when

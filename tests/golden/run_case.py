@@ -24,6 +24,14 @@ A case is a folder:
   native-only  optional, with a reason: the case needs the Linux file system
              (a symbolic link to /dev/full, a read error) and is skipped when
              the executable runs under an emulator
+  windows-only  optional, with a reason: the case shows what only the
+             Windows build does (the usage in the language of the Windows
+             code page) and is skipped for a native build
+  environment  optional: variables set for the run, one "NAME=VALUE" a line
+  stdout-is-the-usage  optional, in place of stdout: the standard output
+             must be what the same executable prints for --help in an empty
+             folder in the C locale (ENGLISH_LOCALE); one case,
+             usage_double_dash_help, holds that text byte for byte
 
 The case is copied into a fresh temporary folder, the executable runs there
 (through the emulator when one is given), and the results are compared. On a
@@ -55,6 +63,8 @@ import case_report  # noqa: E402
 import run_binary  # noqa: E402
 
 SKIP = 77
+# Where the usage is English on every build.
+ENGLISH_LOCALE = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 CONTEXT = 3  # unchanged lines shown around a differing region
 SIDE_LINES = 12  # the most lines shown of either side of one change
 REGION_LINES = 40  # the most lines shown of the differing region
@@ -247,6 +257,16 @@ def main():
         print("skipped under an emulator:", open(os.path.join(case, "native-only")).read().strip())
         return SKIP
 
+    if not emulator and os.path.exists(os.path.join(case, "windows-only")):
+        print("skipped on a native build:",
+              open(os.path.join(case, "windows-only")).read().strip())
+        return SKIP
+
+    environment = {}
+    if os.path.exists(os.path.join(case, "environment")):
+        with open(os.path.join(case, "environment"), encoding="utf-8") as f:
+            environment = dict(line.split("=", 1) for line in f.read().splitlines() if line)
+
     args = []
     if os.path.exists(os.path.join(case, "args")):
         with open(os.path.join(case, "args"), encoding="utf-8") as f:
@@ -263,7 +283,8 @@ def main():
         for name, target in links.items():
             os.symlink(target, os.path.join(work, name))
         wrapper = fault_wrapper(case, work)
-        status, out, err = run_binary.run(opts.binary, opts.emulator, args, work, wrapper=wrapper)
+        status, out, err = run_binary.run(opts.binary, opts.emulator, args, work, wrapper=wrapper,
+                                          environment=environment)
         # The tracer says on the same stream where it found a file it was
         # told to watch; that is not the command's.
         err = re.sub(rb"strace: Requested path .* resolved into .*\n", b"", err)
@@ -279,7 +300,10 @@ def main():
             for rel, value in files.items():
                 if value == ("dir",) and not os.listdir(os.path.join(expected_dir, rel)):
                     open(os.path.join(expected_dir, rel, ".keep"), "wb").close()
-            for name, data in (("stdout", out), ("stderr", err), ("status", b"%d\n" % status)):
+            streams = [("stderr", err), ("status", b"%d\n" % status)]
+            if not os.path.exists(os.path.join(case, "stdout-is-the-usage")):
+                streams.append(("stdout", out))
+            for name, data in streams:
                 with open(os.path.join(case, name), "wb") as f:
                     f.write(data)
             print("updated", case)
@@ -290,9 +314,17 @@ def main():
         want_status = int(f.read().strip())
     if status != want_status:
         failures.append("status %d, expected %d" % (status, want_status))
+    expected_out = None
+    if os.path.exists(os.path.join(case, "stdout-is-the-usage")):
+        with tempfile.TemporaryDirectory(prefix="ellfoci-usage-") as empty:
+            _, expected_out, _ = run_binary.run(opts.binary, opts.emulator, ["--help"], empty,
+                                                environment=ENGLISH_LOCALE)
     for name, actual in (("stdout", out), ("stderr", err)):
-        with open(os.path.join(case, name), "rb") as f:
-            expected = f.read()
+        if name == "stdout" and expected_out is not None:
+            expected = expected_out
+        else:
+            with open(os.path.join(case, name), "rb") as f:
+                expected = f.read()
         if actual != expected:
             failures.append(difference(name, actual, expected))
     want_files = snapshot(os.path.join(case, "expected"))

@@ -27,13 +27,15 @@ def fold(binary, data):
     return data.replace(b"\r\n", b"\n") if binary.lower().endswith(".exe") else data
 
 
-def run(binary, emulator, args, cwd, timeout=300, wrapper=()):
+def run(binary, emulator, args, cwd, timeout=300, wrapper=(), environment=None):
     """Runs binary with args in cwd, under the command line wrapper if given
-    (a tracer); returns (status, stdout, stderr), the status as the low byte a
+    (a tracer), with the variables of environment (a dict) added to this
+    process's; returns (status, stdout, stderr), the status as the low byte a
     parent sees (255 for -1)."""
+    env = dict(os.environ, **environment) if environment else None
     proc = subprocess.run(command_line(binary, emulator, args, wrapper),
                           cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=timeout)
+                          timeout=timeout, env=env)
     return proc.returncode & 0xFF, fold(binary, proc.stdout), fold(binary, proc.stderr)
 
 
