@@ -12,10 +12,13 @@
 
 #include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
+
+using ExchangeNamesTest = ScratchTest;
 
 // Whether the current folder's names ignore case, as the system's do on
 // Windows: asked of the folder itself, so that one table serves both.
@@ -43,25 +46,19 @@ std::vector<std::string> Files() {
           ReadFile(kTransient2)};
 }
 
-TEST(ExchangeNamesTest, LowerCaseNameMovesToUpperCase) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(ExchangeNamesTest, LowerCaseNameMovesToUpperCase) {
   WriteFile(kExchangeFileLower, "lower");
   NormaliseExchangeName(*fs);
   EXPECT_EQ(Files(), Expect("lower", "-", "-", "-"));
 }
 
-TEST(ExchangeNamesTest, UpperCaseNameStays) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(ExchangeNamesTest, UpperCaseNameStays) {
   WriteFile(kExchangeFile, "upper");
   NormaliseExchangeName(*fs);
   EXPECT_EQ(Files(), Expect("upper", "-", "-", "-"));
 }
 
-TEST(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
   WriteFile(kExchangeFileLower, "lower");
   WriteFile(kTransient2, "left over");
   WriteFile(kTransient1, "left over 1");
@@ -71,7 +68,7 @@ TEST(ExchangeNamesTest, LeftoverTransientFilesAreNotReplaced) {
 
 // Where one step is refused, or does not take, the file goes through the
 // transient names; a rename refused there sends it back to its own name.
-TEST(ExchangeNamesTest, RefusedRenamesLeaveTheFileUnderOneOfItsNames) {
+TEST_F(ExchangeNamesTest, RefusedRenamesLeaveTheFileUnderOneOfItsNames) {
   struct Case {
     const char* name;
     std::vector<Fault> faults;
@@ -91,19 +88,19 @@ TEST(ExchangeNamesTest, RefusedRenamesLeaveTheFileUnderOneOfItsNames) {
        Expect("-", "lower", "-", "-")},
   };
   for (const Case& c : cases) {
-    ScratchFolder scratch;
+    ScratchFolder folder;
     WriteFile(kExchangeFileLower, "lower");
-    FaultFileSystem fs(c.faults);
-    NormaliseExchangeName(fs);
+    FaultFileSystem faulty(c.faults);
+    NormaliseExchangeName(faulty);
     EXPECT_EQ(Files(), c.after) << c.name;
   }
 }
 
 // A run killed after any rename on the transient way leaves the drawing
 // under one name, and the next run gives it back its own.
-TEST(ExchangeNamesTest, KillAfterEachRenameLeavesADrawingTheNextRunFinds) {
+TEST_F(ExchangeNamesTest, KillAfterEachRenameLeavesADrawingTheNextRunFinds) {
   for (int killed_after = 1; killed_after <= 3; killed_after++) {
-    ScratchFolder scratch;
+    ScratchFolder folder;
     WriteFile(kExchangeFileLower, "lower");
     // The one step refused, so that the file takes the transient way.
     FaultFileSystem killed(
@@ -120,7 +117,7 @@ TEST(ExchangeNamesTest, KillAfterEachRenameLeavesADrawingTheNextRunFinds) {
 
 // A run killed on the transient way leaves the drawing there; with no
 // exchange file, the next run takes it back.
-TEST(ExchangeNamesTest, DrawingLeftUnderATransientNameIsRecovered) {
+TEST_F(ExchangeNamesTest, DrawingLeftUnderATransientNameIsRecovered) {
   struct Case {
     const char* name;
     const char* t1;  // "-": none, "/": a folder
@@ -134,8 +131,7 @@ TEST(ExchangeNamesTest, DrawingLeftUnderATransientNameIsRecovered) {
       {"a folder is no drawing", "-", "/", Expect("-", "-", "-", "-")},
   };
   for (const Case& c : cases) {
-    ScratchFolder scratch;
-    std::unique_ptr<FileSystem> fs = SystemFileSystem();
+    ScratchFolder folder;
     for (auto [name, what] : {std::pair{kTransient1, c.t1}, std::pair{kTransient2, c.t2}}) {
       if (std::string(what) == "/")
         ASSERT_TRUE(MakeFolder(name));
@@ -148,8 +144,7 @@ TEST(ExchangeNamesTest, DrawingLeftUnderATransientNameIsRecovered) {
     if (std::string(c.t2) == "/") after[3] = ReadFile(kTransient2);
     EXPECT_EQ(Files(), after) << c.name;
   }
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ScratchFolder folder;
   WriteFile(kExchangeFile, "upper");
   WriteFile(kTransient2, "left over");
   NormaliseExchangeName(*fs);
@@ -170,9 +165,7 @@ std::vector<std::string> Names() {
   return names;
 }
 
-TEST(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(ExchangeNamesTest, FolderUnderTheLowerCaseNameStays) {
   ASSERT_TRUE(MakeFolder(kExchangeFileLower));
   NormaliseExchangeName(*fs);
   EXPECT_EQ(Names(), std::vector<std::string>({kExchangeFileLower}));

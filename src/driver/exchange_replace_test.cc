@@ -12,20 +12,22 @@
 #include "support/expected_lines.h"
 #include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
-TEST(ExchangeReplaceTest, OutputTakesThePlaceOfTheExchangeFile) {
+using ExchangeReplaceTest = ScratchTest;
+
+TEST_F(ExchangeReplaceTest, OutputTakesThePlaceOfTheExchangeFile) {
   const std::string output = LongOutput();
   struct Case {
     const char* name;
     bool exchange_exists;
   } cases[] = {{"over the exchange file", true}, {"with no exchange file left", false}};
   for (const Case& c : cases) {
-    ScratchFolder scratch;
-    std::unique_ptr<FileSystem> fs = SystemFileSystem();
+    ScratchFolder folder;
     if (c.exchange_exists) WriteFile("exchange", kReplaceInput);
     EXPECT_EQ(WriteAndReplace(*fs, output, "work", "exchange"), "0 - -") << c.name;
     EXPECT_EQ(ReadFile("exchange"), WithCrLf(output)) << c.name;
@@ -35,26 +37,24 @@ TEST(ExchangeReplaceTest, OutputTakesThePlaceOfTheExchangeFile) {
 
 // Refusals come before anything changes: the drawing stays as the host
 // wrote it and the output stays in the work file.
-void ExpectRefusedUntouched(const char* what) {
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+void ExpectRefusedUntouched(FileSystem& fs, const char* what) {
   std::string before = ReadFile("exchange");
-  EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "-1 open exchange") << what;
+  EXPECT_EQ(WriteAndReplace(fs, "# out\n", "work", "exchange"), "-1 open exchange") << what;
   EXPECT_EQ(ReadFile("exchange"), before) << what;
   EXPECT_EQ(ReadFile("work"), "# out\r\n") << what << ": the output is kept";
 }
 
-TEST(ExchangeReplaceTest, ExchangeFileThatIsAFolderIsRefusedUntouched) {
-  ScratchFolder scratch;
+TEST_F(ExchangeReplaceTest, ExchangeFileThatIsAFolderIsRefusedUntouched) {
   ASSERT_TRUE(MakeFolder("exchange"));
-  ExpectRefusedUntouched("a folder");
+  ExpectRefusedUntouched(*fs, "a folder");
 }
 
-TEST(ExchangeReplaceTest, ReadOnlyExchangeFileIsRefusedUntouched) {
+TEST_F(ExchangeReplaceTest, ReadOnlyExchangeFileIsRefusedUntouched) {
   if (!ReadOnlyIsRefused()) GTEST_SKIP() << "root writes read-only files on Linux";
-  ScratchFolder scratch;
+  ScratchFolder folder;
   WriteFile("exchange", kReplaceInput);
   SetReadOnly("exchange", true);
-  ExpectRefusedUntouched("a read-only file");
+  ExpectRefusedUntouched(*fs, "a read-only file");
   SetReadOnly("exchange", false);
 }
 
@@ -62,7 +62,7 @@ TEST(ExchangeReplaceTest, ReadOnlyExchangeFileIsRefusedUntouched) {
 // host's or the whole output, and wherever the copy-back did not finish the
 // work file holds the whole output, marked where the exchange file holds
 // neither (or may not: the close after the copy failed).
-TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
+TEST_F(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
   const std::string output = "# out\nlg14\n";
   const std::string out_in_file = WithCrLf(output);
   const std::string input = kReplaceInput;
@@ -178,10 +178,10 @@ TEST(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
        true},
   };
   for (const Case& c : cases) {
-    ScratchFolder scratch;
-    FaultFileSystem fs(c.faults);
+    ScratchFolder folder;
+    FaultFileSystem faulty(c.faults);
     WriteFile("exchange", input);
-    EXPECT_EQ(WriteAndReplace(fs, output, "work", "exchange"), c.outcome) << c.name;
+    EXPECT_EQ(WriteAndReplace(faulty, output, "work", "exchange"), c.outcome) << c.name;
     EXPECT_EQ(ReadFile("exchange"), c.exchange_after) << c.name;
     EXPECT_EQ(ReadFile("work"), c.work_after) << c.name;
     EXPECT_EQ(Marked("work"), c.marked) << c.name;

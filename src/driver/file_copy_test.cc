@@ -10,12 +10,15 @@
 #include "support/exchange_replace_support.h"
 #include "support/fault_file_system.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
-TEST(FileCopyTest, CountsChunksUpToTheLimit) {
+using FileCopyTest = ScratchTest;
+
+TEST_F(FileCopyTest, CountsChunksUpToTheLimit) {
   const std::string bytes = std::string("#\x82\xa0\0\n", 5) + std::string(300, 'x') + "\nend";
   struct Case {
     unsigned max_lines, counted;
@@ -27,12 +30,11 @@ TEST(FileCopyTest, CountsChunksUpToTheLimit) {
   }
 }
 
-TEST(FileCopyTest, CopiesExactlyOverTheOldContent) {
+TEST_F(FileCopyTest, CopiesExactlyOverTheOldContent) {
   const std::string bytes =
       std::string("#\x82\xa0\0\r\n", 6) + std::string(300, 'x') + "\r\na\rb\r\nend\n";
   for (const std::string& old : {std::string("short"), std::string(5000, 'o')}) {
-    ScratchFolder scratch;
-    std::unique_ptr<FileSystem> fs = SystemFileSystem();
+    ScratchFolder folder;
     WriteFile("src", bytes);
     WriteFile("dst", old);
     EXPECT_EQ(Show(Tcopy(*fs, "src", "dst", old)), "0 - -");
@@ -44,7 +46,7 @@ TEST(FileCopyTest, CopiesExactlyOverTheOldContent) {
 // Each step made to fail in turn: the target holds its old content or the
 // whole copy, and the source is kept whole, marked only where the target
 // holds neither.
-TEST(FileCopyTest, FailuresNameTheFileWithMinusOne) {
+TEST_F(FileCopyTest, FailuresNameTheFileWithMinusOne) {
   const char* copy = "1\r\n";
   struct Case {
     const char* from;
@@ -88,11 +90,11 @@ TEST(FileCopyTest, FailuresNameTheFileWithMinusOne) {
       {"src", "dst", {{Op::kClose, "dst"}}, "-1 write dst", "1\r\n", true},
   };
   for (const Case& c : cases) {
-    ScratchFolder scratch;
+    ScratchFolder folder;
     WriteFile("src", copy);
     WriteFile("dst", "old");
-    FaultFileSystem fs(c.faults);
-    EXPECT_EQ(Show(Tcopy(fs, c.from, c.to, "old")), c.outcome) << c.from << " " << c.to;
+    FaultFileSystem faulty(c.faults);
+    EXPECT_EQ(Show(Tcopy(faulty, c.from, c.to, "old")), c.outcome) << c.from << " " << c.to;
     EXPECT_EQ(ReadFile("src"), copy) << c.outcome;
     EXPECT_EQ(ReadFile("dst"), c.dst_after) << c.outcome;
     EXPECT_EQ(Marked("src"), c.marked) << c.outcome;
@@ -100,9 +102,7 @@ TEST(FileCopyTest, FailuresNameTheFileWithMinusOne) {
   }
 }
 
-TEST(FileCopyTest, TargetThatIsTheSourceIsRefusedUntouched) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileCopyTest, TargetThatIsTheSourceIsRefusedUntouched) {
   const std::string bytes = "# keep me\r\nci 0 0 10 0 0 0.5 0\r\n";
   WriteFile("src", bytes);
   ASSERT_TRUE(MakeHardLink("src", "hard"));

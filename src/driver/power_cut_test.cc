@@ -24,12 +24,13 @@
 #include "support/forwarding_file_system.h"
 #include "support/memory_file_system.h"
 #include "support/run_in_memory.h"
+#include "support/sample_drawings.h"
 
 namespace ellfoci {
 
 namespace {
 
-const char kInput[] = "# c\r\nci 100 50 50 0 0 0.6 0\r\nci 10 5 5 0 0 0.8 0\r\n";
+const std::string kInput = kCommentAndEllipse + "ci 10 5 5 0 0 0.8 0\r\n";
 
 // Refuses the rename in one step, as a system does where another program
 // holds the exchange file: the run takes the copy in place.

@@ -15,13 +15,12 @@
 #include "support/exchange_replace_support.h"
 #include "support/fault_file_system.h"
 #include "support/run_in_memory.h"
+#include "support/sample_drawings.h"
 #include "support/scratch_folder.h"
 
 namespace ellfoci {
 
 namespace {
-
-const char kInput[] = "# c\r\nci 100 50 50 0 0 0.6 0\r\n";
 
 // What a file holds after the run, besides literal bytes.
 const char kIn[] = "<the input>";
@@ -53,15 +52,15 @@ void Expect(const std::string& name, const std::string& got, const std::string& 
   if (expected == kAny) {
     EXPECT_NE(got, kNone) << name;
   } else {
-    EXPECT_EQ(got, expected == kIn ? kInput : expected == kOut ? output : expected) << name;
+    EXPECT_EQ(got, expected == kIn    ? kCommentAndEllipse
+                   : expected == kOut ? output
+                                      : expected)
+        << name;
   }
 }
 
-const char kTxt[] = "JWC_TEMP.TXT";
-const char kWrk[] = "JWC_TEMP.$$$";
-
 TEST(RunFaultsTest, EveryStepFailsSafely) {
-  const std::string output = OutputOf(kInput);
+  const std::string output = OutputOf(kCommentAndEllipse);
   ASSERT_NE(output.find("L1 + L2"), std::string::npos) << output;
   const char* no_open_txt = "Cannot open file: JWC_TEMP.TXT \n";
   const char* no_open_wrk = "Cannot open file: JWC_TEMP.$$$ \n";
@@ -69,7 +68,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
   const char* no_read_wrk = "Cannot read file: JWC_TEMP.$$$ \n";
   const char* no_write_txt = "Cannot write file: JWC_TEMP.TXT \n";
   const char* no_write_wrk = "Cannot write file: JWC_TEMP.$$$ \n";
-  const Fault refused_rename = {Op::kReplaceInOneStep, kWrk};
+  const Fault refused_rename = {Op::kReplaceInOneStep, kWorkFile};
   // Faults in a step count within it: the scan reads the same open file
   // again from its start, after the count. The count writes nothing; the
   // copy in place writes the output line by line.
@@ -80,101 +79,111 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
       {"no guard for the folder", {{Op::kGuardUnavailable, ""}}, -1, no_open_wrk, kIn, kNone},
       // The count.
       {"count: exchange file does not open",
-       {{Op::kOpenToRead, kTxt}},
+       {{Op::kOpenToRead, kExchangeFile}},
        -1,
        no_open_txt,
        kIn,
        kNone},
-      {"work file cannot be made", {{Op::kCreateFresh, kWrk}}, -1, no_open_wrk, kIn, kNone},
-      {"count: read error", {{Op::kRead, kTxt}}, -1, no_read_txt, kIn, ""},
+      {"work file cannot be made", {{Op::kCreateFresh, kWorkFile}}, -1, no_open_wrk, kIn, kNone},
+      {"count: read error", {{Op::kRead, kExchangeFile}}, -1, no_read_txt, kIn, ""},
       {"count: the file cannot go back to its start",
-       {{Op::kRewind, kTxt}},
+       {{Op::kRewind, kExchangeFile}},
        -1,
        no_read_txt,
        kIn,
        ""},
       // The scan.
-      {"scan: read error", {{Op::kRead, kTxt, 1, kStepScan}}, 1, no_read_txt, kIn, kAny},
-      {"scan: write error", {{Op::kWrite, kWrk}}, 1, no_write_wrk, kIn, ""},
-      {"scan: half a write", {{Op::kShortWrite, kWrk}}, 1, no_write_wrk, kIn, "# "},
-      {"scan: flush fails", {{Op::kFlush, kWrk}}, 1, no_write_wrk, kIn, kAny},
-      {"scan: exchange file's close fails", {{Op::kClose, kTxt}}, 1, no_read_txt, kIn, kAny},
+      {"scan: read error", {{Op::kRead, kExchangeFile, 1, kStepScan}}, 1, no_read_txt, kIn, kAny},
+      {"scan: write error", {{Op::kWrite, kWorkFile}}, 1, no_write_wrk, kIn, ""},
+      {"scan: half a write", {{Op::kShortWrite, kWorkFile}}, 1, no_write_wrk, kIn, "# "},
+      {"scan: flush fails", {{Op::kFlush, kWorkFile}}, 1, no_write_wrk, kIn, kAny},
+      {"scan: exchange file's close fails",
+       {{Op::kClose, kExchangeFile}},
+       1,
+       no_read_txt,
+       kIn,
+       kAny},
       // The copy-back.
-      {"work file not kept on the disk", {{Op::kSync, kWrk}}, -1, no_write_wrk, kIn, kOut},
-      {"work file's close fails", {{Op::kClose, kWrk}}, 1, no_write_wrk, kIn, kOut},
-      {"exchange file may not be written", {{Op::kMayWrite, kTxt}}, -1, no_open_txt, kIn, kOut},
+      {"work file not kept on the disk", {{Op::kSync, kWorkFile}}, -1, no_write_wrk, kIn, kOut},
+      {"work file's close fails", {{Op::kClose, kWorkFile}}, 1, no_write_wrk, kIn, kOut},
+      {"exchange file may not be written",
+       {{Op::kMayWrite, kExchangeFile}},
+       -1,
+       no_open_txt,
+       kIn,
+       kOut},
       {"rename refused: the copy in place", {refused_rename}, 0, "", kOut, kNone},
       {"copy in place: work file does not open",
-       {refused_rename, {Op::kOpenToRead, kWrk}},
+       {refused_rename, {Op::kOpenToRead, kWorkFile}},
        -1,
        no_open_wrk,
        kIn,
        kOut},
       {"copy in place: read error",
-       {refused_rename, {Op::kRead, kWrk}},
+       {refused_rename, {Op::kRead, kWorkFile}},
        -1,
        no_read_wrk,
        kIn,
        kOut},
       {"copy in place: work file cannot be marked",
-       {refused_rename, {Op::kMark, kWrk}},
+       {refused_rename, {Op::kMark, kWorkFile}},
        -1,
        no_write_wrk,
        kIn,
        kOut},
       {"copy in place: exchange file does not open",
-       {refused_rename, {Op::kOpenToOverwrite, kTxt}},
+       {refused_rename, {Op::kOpenToOverwrite, kExchangeFile}},
        -1,
        no_open_txt,
        kIn,
        kOut},
       {"copy in place: no room",
-       {refused_rename, {Op::kNoRoom, kTxt}},
+       {refused_rename, {Op::kNoRoom, kExchangeFile}},
        -1,
        no_write_txt,
        kIn,
        kOut},
       // A failed write, flush, cut or sync puts the drawing back.
       {"copy in place: write error",
-       {refused_rename, {Op::kWrite, kTxt}},
+       {refused_rename, {Op::kWrite, kExchangeFile}},
        -1,
        no_write_txt,
        kIn,
        kOut},
       {"copy in place: the third write fails",
-       {refused_rename, {Op::kWrite, kTxt, 3, kStepCopyInPlace}},
+       {refused_rename, {Op::kWrite, kExchangeFile, 3, kStepCopyInPlace}},
        -1,
        no_write_txt,
        kIn,
        kOut},
       {"copy in place: half a write",
-       {refused_rename, {Op::kShortWrite, kTxt}},
+       {refused_rename, {Op::kShortWrite, kExchangeFile}},
        -1,
        no_write_txt,
        kIn,
        kOut},
       {"copy in place: flush fails",
-       {refused_rename, {Op::kFlush, kTxt}},
+       {refused_rename, {Op::kFlush, kExchangeFile}},
        -1,
        no_write_txt,
        kIn,
        kOut},
       {"copy in place: the end cannot be set",
-       {refused_rename, {Op::kCut, kTxt}},
+       {refused_rename, {Op::kCut, kExchangeFile}},
        -1,
        no_write_txt,
        kIn,
        kOut},
       {"copy in place: not kept on the disk",
-       {refused_rename, {Op::kSync, kTxt}},
+       {refused_rename, {Op::kSync, kExchangeFile}},
        -1,
        no_write_txt,
        kIn,
        kOut},
       {"copy in place: a write fails, and so does the way back",
        {refused_rename,
-        {Op::kWrite, kTxt, 3, kStepCopyInPlace},
-        {Op::kOpenToOverwrite, kTxt, 1, kStepPutBack}},
+        {Op::kWrite, kExchangeFile, 3, kStepCopyInPlace},
+        {Op::kOpenToOverwrite, kExchangeFile, 1, kStepPutBack}},
        -1,
        no_write_txt,
        kAny,
@@ -182,7 +191,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {},
        true},
       {"copy in place: exchange file's close fails",
-       {refused_rename, {Op::kClose, kTxt, 1, kStepCopyInPlace}},
+       {refused_rename, {Op::kClose, kExchangeFile, 1, kStepCopyInPlace}},
        -1,
        no_write_txt,
        kOut,
@@ -190,21 +199,21 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {},
        true},
       {"copy in place: work file not removed",
-       {refused_rename, {Op::kRemove, kWrk}},
+       {refused_rename, {Op::kRemove, kWorkFile}},
        0,
        "",
        kOut,
        kOut},
       // Levels that keep the work file.
       {"level 1: work file's close fails",
-       {{Op::kClose, kWrk}},
+       {{Op::kClose, kWorkFile}},
        1,
        no_write_wrk,
        kIn,
        kAny,
        {"-t1"}},
       {"level 2: no copy-back to fail",
-       {refused_rename, {Op::kSync, kWrk}, {Op::kMayWrite, kTxt}},
+       {refused_rename, {Op::kSync, kWorkFile}, {Op::kMayWrite, kExchangeFile}},
        0,
        "",
        kIn,
@@ -213,7 +222,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
   };
   for (const FaultCase& c : cases) {
     ScratchFolder scratch;
-    WriteFile(kExchangeFile, kInput);
+    WriteFile(kExchangeFile, kCommentAndEllipse);
     FaultFileSystem fs(c.faults);
     Shown shown = RunCommand(fs, c.args);
     EXPECT_EQ(shown.status, c.status) << c.name;
@@ -236,8 +245,8 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
     const char* err;
   } cases[] = {
       {"written", {}, ""},
-      {"write error", {{Op::kWrite, kWrk}}, "Cannot write file: JWC_TEMP.$$$ \n"},
-      {"close fails", {{Op::kClose, kWrk}}, "Cannot write file: JWC_TEMP.$$$ \n"},
+      {"write error", {{Op::kWrite, kWorkFile}}, "Cannot write file: JWC_TEMP.$$$ \n"},
+      {"close fails", {{Op::kClose, kWorkFile}}, "Cannot write file: JWC_TEMP.$$$ \n"},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
@@ -262,15 +271,16 @@ std::string Folder() {
 // drawing: it refuses, touching nothing, until the user has put the output
 // in place.
 TEST(RunFaultsTest, DeathDuringTheCopyInPlaceLosesNothing) {
-  const std::string output = OutputOf(kInput);
+  const std::string output = OutputOf(kCommentAndEllipse);
   const std::string output_again = OutputOf(output);
   const size_t writes = (size_t)std::count(output.begin(), output.end(), '\n');
   ASSERT_GT(writes, 10u) << "the copy in place writes line by line";
   for (size_t n = 1; n <= writes + 1; n++) {
     ScratchFolder scratch;
-    WriteFile(kExchangeFile, kInput);
+    WriteFile(kExchangeFile, kCommentAndEllipse);
     {
-      FaultFileSystem dying({{Op::kReplaceInOneStep, kWrk}, {Op::kDieAfterWrite, kTxt, (int)n}});
+      FaultFileSystem dying(
+          {{Op::kReplaceInOneStep, kWorkFile}, {Op::kDieAfterWrite, kExchangeFile, (int)n}});
       RunCommand(dying, {});
       EXPECT_EQ(dying.dead(), n <= writes) << n << ": there are as many writes as lines";
     }
@@ -307,7 +317,7 @@ TEST(RunFaultsTest, DeathDuringTheCopyInPlaceLosesNothing) {
 // A marked work file found at the start of a run: settled only where the
 // exchange file already holds it.
 TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
-  const std::string output = OutputOf(kInput);
+  const std::string output = OutputOf(kCommentAndEllipse);
   const std::string output_again = OutputOf(output);
   struct Case {
     const char* name;
@@ -318,14 +328,14 @@ TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
       {"the exchange file is the output", kOut, {}, 0},
       {"the exchange file is something else", kIn, {}, -1},
       {"no exchange file", kNone, {}, -1},
-      {"the output does not read", kOut, {{Op::kRead, kWrk}}, -1},
-      {"the exchange file does not read", kOut, {{Op::kRead, kTxt}}, -1},
-      {"the mark cannot be cleared", kOut, {{Op::kUnmark, kWrk}}, -1},
+      {"the output does not read", kOut, {{Op::kRead, kWorkFile}}, -1},
+      {"the exchange file does not read", kOut, {{Op::kRead, kExchangeFile}}, -1},
+      {"the mark cannot be cleared", kOut, {{Op::kUnmark, kWorkFile}}, -1},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;
     if (c.exchange == kOut) WriteFile(kExchangeFile, output);
-    if (c.exchange == kIn) WriteFile(kExchangeFile, kInput);
+    if (c.exchange == kIn) WriteFile(kExchangeFile, kCommentAndEllipse);
     WriteFile(kWorkFile, output);
     ASSERT_TRUE(SystemFileSystem()->SetOutputMark(kWorkFile, true, nullptr));
     const std::string before = Folder();
@@ -345,7 +355,7 @@ TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
 // A fault named by its step strikes there, however many reads the steps
 // before it took: the count of a long file reads it in several pieces.
 TEST(RunFaultsTest, FaultsNamedByStepStrikeWithinIt) {
-  std::string long_input = kInput;
+  std::string long_input = kCommentAndEllipse;
   while (long_input.size() < 3 * kReadBufferSize)
     long_input += "# a comment line of the drawing\r\n";
   struct Case {
@@ -353,11 +363,11 @@ TEST(RunFaultsTest, FaultsNamedByStepStrikeWithinIt) {
     Fault fault;
     int status;
   } cases[] = {
-      {"the count's first read", {Op::kRead, kTxt, 1, kStepCount}, -1},
-      {"the count's third read", {Op::kRead, kTxt, 3, kStepCount}, -1},
-      {"the scan's first read", {Op::kRead, kTxt, 1, kStepScan}, 1},
-      {"the scan's last read", {Op::kRead, kTxt, 4, kStepScan}, 1},
-      {"the scan's first write", {Op::kWrite, kWrk, 1, kStepScan}, 1},
+      {"the count's first read", {Op::kRead, kExchangeFile, 1, kStepCount}, -1},
+      {"the count's third read", {Op::kRead, kExchangeFile, 3, kStepCount}, -1},
+      {"the scan's first read", {Op::kRead, kExchangeFile, 1, kStepScan}, 1},
+      {"the scan's last read", {Op::kRead, kExchangeFile, 4, kStepScan}, 1},
+      {"the scan's first write", {Op::kWrite, kWorkFile, 1, kStepScan}, 1},
   };
   for (const Case& c : cases) {
     ScratchFolder scratch;

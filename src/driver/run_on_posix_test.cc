@@ -18,16 +18,17 @@
 #include "support/exchange_replace_support.h"
 #include "support/expected_lines.h"
 #include "support/run_in_memory.h"
+#include "support/sample_drawings.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
-const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
+using PosixFileSystemTest = ScratchTest;
 
-TEST(PosixFileSystemTest, DevicesAndProcFiles) {
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, DevicesAndProcFiles) {
   FileError why;
   std::unique_ptr<WriteHandle> full = fs->OpenToOverwrite("/dev/full", 5, &why);
   ASSERT_NE(full, nullptr);
@@ -51,9 +52,7 @@ TEST(PosixFileSystemTest, DevicesAndProcFiles) {
   EXPECT_EQ(fs->Stat("/dev/null", Links::kFollow).kind, Kind::kOther);
 }
 
-TEST(PosixFileSystemTest, CopierFailuresOfTheSystem) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, CopierFailuresOfTheSystem) {
   WriteFile("src", "1\r\n");
   WriteFile("dst", "old");
   ASSERT_EQ(symlink("src", "soft"), 0);
@@ -67,9 +66,7 @@ TEST(PosixFileSystemTest, CopierFailuresOfTheSystem) {
 
 // A write past the file size limit in the copy in place fails like a full
 // disk, and the drawing goes back.
-TEST(PosixFileSystemTest, CopyInPlacePastTheSizeLimitPutsTheDrawingBack) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, CopyInPlacePastTheSizeLimitPutsTheDrawingBack) {
   const std::string output = LongOutput();
   WriteFile("drawing", kReplaceInput);
   ASSERT_EQ(symlink("drawing", "exchange"), 0);
@@ -92,9 +89,7 @@ TEST(PosixFileSystemTest, CopyInPlacePastTheSizeLimitPutsTheDrawingBack) {
   EXPECT_FALSE(Marked("work")) << "the drawing is back, so nothing waits";
 }
 
-TEST(PosixFileSystemTest, OutputKeepsTheExchangeFilesPermissions) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, OutputKeepsTheExchangeFilesPermissions) {
   WriteFile("exchange", kReplaceInput);
   ASSERT_EQ(chmod("exchange", 0660), 0);
   EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "0 - -");
@@ -103,9 +98,7 @@ TEST(PosixFileSystemTest, OutputKeepsTheExchangeFilesPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0660u);
 }
 
-TEST(PosixFileSystemTest, ExchangeFileThatIsALinkToAReadOnlyFileIsRefused) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, ExchangeFileThatIsALinkToAReadOnlyFileIsRefused) {
   ASSERT_EQ(symlink("/proc/sys/kernel/ostype", "exchange"), 0);
   EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "-1 open exchange");
   EXPECT_EQ(ReadFile("work"), "# out\r\n") << "the output is kept";
@@ -113,10 +106,9 @@ TEST(PosixFileSystemTest, ExchangeFileThatIsALinkToAReadOnlyFileIsRefused) {
 
 // A link at the exchange file's name is the user's: the output is written
 // through it.
-TEST(PosixFileSystemTest, LinksAreWrittenThroughNotRenamed) {
+TEST_F(PosixFileSystemTest, LinksAreWrittenThroughNotRenamed) {
   const std::string output = LongOutput();
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ScratchFolder folder;
   WriteFile("drawing", kReplaceInput);
   ASSERT_EQ(symlink("drawing", "exchange"), 0);
   EXPECT_EQ(WriteAndReplace(*fs, output, "work", "exchange"), "0 - -");
@@ -127,9 +119,7 @@ TEST(PosixFileSystemTest, LinksAreWrittenThroughNotRenamed) {
   EXPECT_EQ(ReadFile("work"), "-");
 }
 
-TEST(PosixFileSystemTest, BothSpellingsOfTheExchangeFileKeepTheirContent) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, BothSpellingsOfTheExchangeFileKeepTheirContent) {
   WriteFile(kExchangeFile, "upper");
   WriteFile(kExchangeFileLower, "lower");
   NormaliseExchangeName(*fs);
@@ -141,10 +131,8 @@ TEST(PosixFileSystemTest, BothSpellingsOfTheExchangeFileKeepTheirContent) {
 
 // A work file that fills up during the scan, after the counting copy went
 // through: a file size limit stands for a disk that is full by then.
-TEST(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
-  WriteFile(kExchangeFile, kEllipse);
+TEST_F(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
+  WriteFile(kExchangeFile, kEllipseRecord);
   struct rlimit old;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   struct rlimit small = old;
@@ -156,7 +144,7 @@ TEST(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(shown.status, 1);
   EXPECT_EQ(shown.err, "Cannot write file: JWC_TEMP.$$$ \n");
-  EXPECT_EQ(ReadFile(kExchangeFile), kEllipse) << "the drawing is untouched";
+  EXPECT_EQ(ReadFile(kExchangeFile), kEllipseRecord) << "the drawing is untouched";
   EXPECT_NE(ReadFile(kWorkFile), "-") << "the work file is kept";
 }
 

@@ -11,16 +11,18 @@
 #include "support/exchange_replace_support.h"
 #include "support/expected_lines.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
-TEST(Win32FileSystemTest, ReadOnlyAttributeRefusesTheCopyBack) {
+using Win32FileSystemTest = ScratchTest;
+
+TEST_F(Win32FileSystemTest, ReadOnlyAttributeRefusesTheCopyBack) {
   // Refused by the attribute, whoever runs the command: an administrator
   // could open the file for writing all the same.
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ScratchFolder folder;
   WriteFile("exchange", kReplaceInput);
   ASSERT_TRUE(SetFileAttributesA("exchange", FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(WriteAndReplace(*fs, "# out\n", "work", "exchange"), "-1 open exchange");
@@ -31,9 +33,7 @@ TEST(Win32FileSystemTest, ReadOnlyAttributeRefusesTheCopyBack) {
 
 // Another program reads the exchange file and lets others write it, but not
 // delete or rename it: the rename is refused, the copy in place is not.
-TEST(Win32FileSystemTest, FileHeldWithoutLeaveToDeleteIsCopiedInPlace) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(Win32FileSystemTest, FileHeldWithoutLeaveToDeleteIsCopiedInPlace) {
   WriteFile("exchange", kReplaceInput);
   HANDLE held = CreateFileA("exchange", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -52,9 +52,7 @@ TEST(Win32FileSystemTest, FileHeldWithoutLeaveToDeleteIsCopiedInPlace) {
 
 // A holder that lets others read, write and delete the file: whichever way
 // the output goes, the exchange file ends as the whole output.
-TEST(Win32FileSystemTest, FileHeldWithEveryShareTakesTheWholeOutput) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(Win32FileSystemTest, FileHeldWithEveryShareTakesTheWholeOutput) {
   WriteFile("exchange", kReplaceInput);
   HANDLE held =
       CreateFileA("exchange", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

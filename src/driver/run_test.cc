@@ -11,13 +11,16 @@
 #include "exchange/text_stream.h"
 #include "support/expected_lines.h"
 #include "support/run_in_memory.h"
+#include "support/sample_drawings.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
-const char kEllipse[] = "ci 100 50 50 0 0 0.6 0\r\n";
+using RunTest = ScratchTest;
+
 const std::string kRestoreInFile = WithCrLf(kRestoreOfNothing);
 
 // Runs the command in the current folder with args, on the system's files.
@@ -35,7 +38,7 @@ struct RunCase {
   std::string exchange_after, work_after;  // "-": no such file
 };
 
-TEST(RunTest, StatusMessageAndFiles) {
+TEST_F(RunTest, StatusMessageAndFiles) {
   std::string over_limit;
   for (int i = 0; i <= 50000; i++) over_limit += "#\r\n";
   const RunCase cases[] = {
@@ -92,7 +95,7 @@ TEST(RunTest, StatusMessageAndFiles) {
        kRestoreInFile},
   };
   for (const RunCase& c : cases) {
-    ScratchFolder scratch;
+    ScratchFolder folder;
     if (c.exchange != "-") WriteFile(kExchangeFile, c.exchange);
     Shown shown = RunIn(c.args);
     EXPECT_EQ(shown.err, c.err) << c.name;
@@ -103,9 +106,8 @@ TEST(RunTest, StatusMessageAndFiles) {
   }
 }
 
-TEST(RunTest, AnEllipseIsAnnotatedInTheExchangeFile) {
-  ScratchFolder scratch;
-  WriteFile(kExchangeFile, kEllipse);
+TEST_F(RunTest, AnEllipseIsAnnotatedInTheExchangeFile) {
+  WriteFile(kExchangeFile, kEllipseRecord);
   ASSERT_EQ(RunIn({}).status, 0);
   std::string out = ReadFile(kExchangeFile);
   EXPECT_EQ(out.substr(0, 12), "lc3 \r\npn3 \r\n");
@@ -115,7 +117,7 @@ TEST(RunTest, AnEllipseIsAnnotatedInTheExchangeFile) {
 // Only the command's own leftover at the work file's name is its to
 // remove; a file with a second name, or the exchange file under another
 // name, is refused with everything left as it was.
-TEST(RunTest, WhatStandsAtTheWorkFilesName) {
+TEST_F(RunTest, WhatStandsAtTheWorkFilesName) {
   struct Case {
     const char* name;
     void (*make)();
@@ -135,8 +137,8 @@ TEST(RunTest, WhatStandsAtTheWorkFilesName) {
       {"a folder", [] { MakeFolder(kWorkFile); }, -1, "Cannot open file: JWC_TEMP.$$$ \n", "-"},
   };
   for (const Case& c : cases) {
-    ScratchFolder scratch;
-    WriteFile(kExchangeFile, kEllipse);
+    ScratchFolder folder;
+    WriteFile(kExchangeFile, kEllipseRecord);
     c.make();
     const std::string work_before = ReadFile(kWorkFile);
     Shown shown = RunIn({});
@@ -147,7 +149,7 @@ TEST(RunTest, WhatStandsAtTheWorkFilesName) {
       EXPECT_NE(ReadFile(kExchangeFile).find("L1 + L2"), std::string::npos) << c.name;
       EXPECT_EQ(ReadFile(kWorkFile), "-") << c.name;
     } else {
-      EXPECT_EQ(ReadFile(kExchangeFile), kEllipse) << c.name;
+      EXPECT_EQ(ReadFile(kExchangeFile), kEllipseRecord) << c.name;
       EXPECT_EQ(ReadFile(kWorkFile), work_before) << c.name << ": left as it was";
     }
   }

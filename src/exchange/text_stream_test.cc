@@ -13,10 +13,13 @@
 #include "files/stdio_handle.h"
 #include "support/reference_chunks.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
+
+using TextStreamTest = ScratchTest;
 
 // Streams over files the C library opens, as the driver's file systems open
 // them.
@@ -78,7 +81,7 @@ std::vector<std::string> ChunksOfFile(const std::string& bytes) {
   return chunks;
 }
 
-TEST(TextStreamTest, CrLfReadsAsOneNewline) {
+TEST_F(TextStreamTest, CrLfReadsAsOneNewline) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -97,7 +100,7 @@ TEST(TextStreamTest, CrLfReadsAsOneNewline) {
   for (const Case& c : cases) EXPECT_EQ(ChunksOfFile(c.bytes), c.chunks) << c.name;
 }
 
-TEST(TextStreamTest, LongLinesSplitAt254CharactersAfterTranslation) {
+TEST_F(TextStreamTest, LongLinesSplitAt254CharactersAfterTranslation) {
   std::string line253(253, 'x');
   std::string line254(254, 'y');
   std::string line300(300, 'z');
@@ -109,7 +112,7 @@ TEST(TextStreamTest, LongLinesSplitAt254CharactersAfterTranslation) {
             std::vector<std::string>({std::string(254, 'z'), std::string(46, 'z') + "\n"}));
 }
 
-TEST(TextStreamTest, ChunksAcrossTheReadBuffer) {
+TEST_F(TextStreamTest, ChunksAcrossTheReadBuffer) {
   // Many lines whose CR LF pairs straddle the internal buffer's boundary.
   std::string bytes;
   std::vector<std::string> expected;
@@ -121,7 +124,7 @@ TEST(TextStreamTest, ChunksAcrossTheReadBuffer) {
   EXPECT_EQ(ChunksOfFile(bytes), expected);
 }
 
-TEST(TextStreamTest, ChunksAsReadByteByByte) {
+TEST_F(TextStreamTest, ChunksAsReadByteByByte) {
   // Lines of every length around the chunk size, with CRs anywhere; each
   // input is longer than the read buffer, so line ends fall across fills.
   std::mt19937 gen(5);
@@ -147,7 +150,7 @@ TEST(TextStreamTest, ChunksAsReadByteByByte) {
   }
 }
 
-TEST(TextStreamTest, CrLfAcrossTheReadBufferAndTheChunk) {
+TEST_F(TextStreamTest, CrLfAcrossTheReadBufferAndTheChunk) {
   const size_t fill = kReadBufferSize;
   struct Case {
     const char* name;
@@ -171,7 +174,7 @@ TEST(TextStreamTest, CrLfAcrossTheReadBufferAndTheChunk) {
   }
 }
 
-TEST(TextStreamTest, WritesLongTextsWhole) {
+TEST_F(TextStreamTest, WritesLongTextsWhole) {
   struct Case {
     const char* name;
     std::string text;
@@ -199,7 +202,7 @@ TEST(TextStreamTest, WritesLongTextsWhole) {
        }()},
       {"newlines in a row", std::string(2000, '\n')},
   };
-  ScratchFolder scratch;
+  ScratchFolder folder;
   for (const Case& c : cases) {
     std::string expected;
     for (char ch : c.text) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
@@ -211,8 +214,7 @@ TEST(TextStreamTest, WritesLongTextsWhole) {
   }
 }
 
-TEST(TextStreamTest, WritesNewlinesAsCrLf) {
-  ScratchFolder scratch;
+TEST_F(TextStreamTest, WritesNewlinesAsCrLf) {
   TextWriter out;
   ASSERT_TRUE(OpenFile(out, "out.txt"));
   WriteText(out, "a\nb\rc\n\n", 7);
@@ -220,7 +222,7 @@ TEST(TextStreamTest, WritesNewlinesAsCrLf) {
   EXPECT_EQ(ReadFile("out.txt"), "a\r\nb\rc\r\n\r\n");
 }
 
-TEST(TextStreamTest, MemoryStreamsKeepNewlines) {
+TEST_F(TextStreamTest, MemoryStreamsKeepNewlines) {
   std::string out;
   TextWriter o;
   o = MemoryWriter(&out);
@@ -242,8 +244,7 @@ static_assert(!std::is_copy_constructible_v<TextWriter> && !std::is_copy_assigna
 static_assert(std::is_nothrow_move_constructible_v<TextReader> &&
               std::is_nothrow_move_assignable_v<TextWriter>);
 
-TEST(TextStreamTest, StreamsMoveAndCloseThemselves) {
-  ScratchFolder scratch;
+TEST_F(TextStreamTest, StreamsMoveAndCloseThemselves) {
   {
     TextWriter out;
     ASSERT_TRUE(OpenFile(out, "out.txt"));
@@ -274,7 +275,7 @@ TEST(TextStreamTest, StreamsMoveAndCloseThemselves) {
   }
 }
 
-TEST(TextStreamTest, ConsoleWriterPassesNewlinesToTheCLibrary) {
+TEST_F(TextStreamTest, ConsoleWriterPassesNewlinesToTheCLibrary) {
   // The console's own text mode makes the line ends; the writer adds none.
   FILE* f = tmpfile();
   ASSERT_NE(f, nullptr);
@@ -290,7 +291,7 @@ TEST(TextStreamTest, ConsoleWriterPassesNewlinesToTheCLibrary) {
   EXPECT_EQ(fclose(f), 0) << "the writer leaves the stream open";
 }
 
-TEST(TextStreamTest, FailedReadEndsTheInputAndFailsTheClose) {
+TEST_F(TextStreamTest, FailedReadEndsTheInputAndFailsTheClose) {
   TextReader in = FileReader(std::make_unique<FailingReader>("ab\r\ncd"));
   char line[kChunkMax + 1];
   EXPECT_EQ(std::string(line, ReadChunk(in, line)), "ab\n");
@@ -302,7 +303,7 @@ TEST(TextStreamTest, FailedReadEndsTheInputAndFailsTheClose) {
   EXPECT_EQ(Why(in).text, "the disk failed") << "the handle's reason is kept past the close";
 }
 
-TEST(TextStreamTest, FailedWriteOrSyncFailsTheClose) {
+TEST_F(TextStreamTest, FailedWriteOrSyncFailsTheClose) {
   {
     TextWriter out = FileWriter(std::make_unique<FailingWriter>());
     WriteText(out, "lc3 \n", 5);
@@ -319,8 +320,7 @@ TEST(TextStreamTest, FailedWriteOrSyncFailsTheClose) {
 }
 
 // The second pass reads what the first read, from the start.
-TEST(TextStreamTest, RewoundReaderReadsTheSameFileAgain) {
-  ScratchFolder scratch;
+TEST_F(TextStreamTest, RewoundReaderReadsTheSameFileAgain) {
   WriteFile("in.txt", "first\r\nsecond");
   TextReader in;
   ASSERT_TRUE(OpenFile(in, "in.txt"));
@@ -334,7 +334,7 @@ TEST(TextStreamTest, RewoundReaderReadsTheSameFileAgain) {
   EXPECT_TRUE(Close(in));
 }
 
-TEST(TextStreamTest, ReaderThatCannotGoBackReadsNothingMore) {
+TEST_F(TextStreamTest, ReaderThatCannotGoBackReadsNothingMore) {
   TextReader in = FileReader(std::make_unique<FailingReader>("a\r\n"));
   char line[kChunkMax + 1];
   EXPECT_EQ(std::string(line, ReadChunk(in, line)), "a\n");
@@ -347,7 +347,7 @@ TEST(TextStreamTest, ReaderThatCannotGoBackReadsNothingMore) {
   EXPECT_EQ(std::string(line, ReadChunk(mem, line)), "b\n");
 }
 
-TEST(TextStreamTest, StreamsOverNoHandleReadAndWriteNothing) {
+TEST_F(TextStreamTest, StreamsOverNoHandleReadAndWriteNothing) {
   TextReader in = FileReader(nullptr);
   char line[kChunkMax + 1];
   EXPECT_EQ(ReadChunk(in, line), 0u);

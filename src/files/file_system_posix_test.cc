@@ -9,16 +9,17 @@
 
 #include "files/file_system.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
+using PosixFileSystemTest = ScratchTest;
+
 // Nothing but a plain file opens for reading, and nothing waits to open: a
 // pipe with no writer would hold the run for ever.
-TEST(PosixFileSystemTest, OnlyPlainFilesOpenToRead) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, OnlyPlainFilesOpenToRead) {
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
   ASSERT_EQ(symlink("fifo", "link to fifo"), 0);
   ASSERT_EQ(symlink("/dev/zero", "link to zero"), 0);
@@ -45,9 +46,7 @@ mode_t ModeOf(const char* name) {
 // The mark is mode 0444 exactly; a cleared mark leaves the file its
 // owner's. A file mode mask that would make a new file look marked does
 // not.
-TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
   WriteFile("work", "output");
   ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
   EXPECT_EQ(ModeOf("work"), 0444u);
@@ -71,12 +70,11 @@ TEST(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
   EXPECT_EQ(ModeOf("new"), 0644u);
 }
 
-TEST(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
+TEST_F(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {
   // A hard link stands for a case-insensitive file system's second
   // spelling of one file: a rename onto it is a rename of the file onto its
   // own name.
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ScratchFolder folder;
   WriteFile("a", "a");
   ASSERT_EQ(link("a", "second"), 0);
   WriteFile("other", "other");

@@ -11,14 +11,15 @@
 #include <string>
 
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
-TEST(FileSystemTest, WhatStandsUnderAName) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+using FileSystemTest = ScratchTest;
+
+TEST_F(FileSystemTest, WhatStandsUnderAName) {
   WriteFile("file", "xyz");
   ASSERT_TRUE(MakeFolder("folder"));
   ASSERT_TRUE(MakeHardLink("file", "second"));
@@ -48,10 +49,9 @@ TEST(FileSystemTest, WhatStandsUnderAName) {
   EXPECT_FALSE(file.id == fs->Stat("folder", Links::kFollow).id);
 }
 
-TEST(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
+TEST_F(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
   if (!ReadOnlyIsRefused()) GTEST_SKIP() << "root writes read-only files on Linux";
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+  ScratchFolder folder;
   WriteFile("exchange", "x");
   SetReadOnly("exchange", true);
   EXPECT_FALSE(fs->MayWrite("exchange"));
@@ -59,9 +59,7 @@ TEST(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
   EXPECT_TRUE(fs->MayWrite("exchange"));
 }
 
-TEST(FileSystemTest, FoldersDoNotOpenAsFiles) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, FoldersDoNotOpenAsFiles) {
   EXPECT_EQ(fs->OpenToRead(".", nullptr), nullptr);
   EXPECT_EQ(fs->CreateFresh(".", nullptr), nullptr);
   FileError why;
@@ -74,9 +72,7 @@ TEST(FileSystemTest, FoldersDoNotOpenAsFiles) {
   EXPECT_EQ(missing.code, ENOENT) << missing.text;
 }
 
-TEST(FileSystemTest, WrittenFileReachesTheDisk) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, WrittenFileReachesTheDisk) {
   std::unique_ptr<WriteHandle> out = fs->CreateFresh("out", nullptr);
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("a\r\nb\r\n", 6));
@@ -95,9 +91,7 @@ TEST(FileSystemTest, WrittenFileReachesTheDisk) {
   EXPECT_TRUE(in->Close());
 }
 
-TEST(FileSystemTest, FreshFileIsMadeOnlyWhereNothingStands) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, FreshFileIsMadeOnlyWhereNothingStands) {
   WriteFile("file", "theirs");
   ASSERT_TRUE(MakeFolder("folder"));
   EXPECT_EQ(fs->CreateFresh("file", nullptr), nullptr);
@@ -110,9 +104,7 @@ TEST(FileSystemTest, FreshFileIsMadeOnlyWhereNothingStands) {
   EXPECT_EQ(ReadFile("new"), "x");
 }
 
-TEST(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
   struct Case {
     const char* name;
     std::string before, written;
@@ -136,9 +128,7 @@ TEST(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
   }
 }
 
-TEST(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
   WriteFile("exchange", "the drawing");
   FileError why;
   // More than any disk holds.
@@ -149,9 +139,7 @@ TEST(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
 
 // A removal by identity removes the file that was looked at, and nothing
 // that stands under its name instead.
-TEST(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
   WriteFile("leftover", "old output");
   WriteFile("other", "another file");
   FileId looked_at = fs->Stat("leftover", Links::kAsThemselves).id;
@@ -181,9 +169,7 @@ TEST(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
 
 // The mark is what the system keeps of the file, set and cleared through
 // the file itself; nothing else carries it.
-TEST(FileSystemTest, OutputMarkIsSetAndCleared) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, OutputMarkIsSetAndCleared) {
   WriteFile("work", "the output");
   ASSERT_TRUE(MakeFolder("folder"));
   EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked) << "a file as the command writes it";
@@ -204,9 +190,7 @@ TEST(FileSystemTest, OutputMarkIsSetAndCleared) {
   EXPECT_FALSE(fs->Stat("new", Links::kAsThemselves).marked);
 }
 
-TEST(FileSystemTest, SameFileThroughAHardLink) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, SameFileThroughAHardLink) {
   WriteFile("a", "a");
   WriteFile("b", "a");
   ASSERT_TRUE(MakeHardLink("a", "second"));
@@ -219,9 +203,7 @@ TEST(FileSystemTest, SameFileThroughAHardLink) {
   }
 }
 
-TEST(FileSystemTest, RenamesNeverReplace) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, RenamesNeverReplace) {
   WriteFile("a", "a");
   WriteFile("b", "b");
   EXPECT_FALSE(fs->RenameNoReplace("a", "b", nullptr)) << "onto another file";
@@ -237,9 +219,7 @@ TEST(FileSystemTest, RenamesNeverReplace) {
   EXPECT_EQ(ReadFile("d"), "-");
 }
 
-TEST(FileSystemTest, ReplaceInOneStepAndRemove) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, ReplaceInOneStepAndRemove) {
   WriteFile("work", "new");
   WriteFile("exchange", "old");
   EXPECT_TRUE(fs->ReplaceInOneStep("work", "exchange", nullptr));
@@ -256,8 +236,7 @@ TEST(FileSystemTest, ReplaceInOneStepAndRemove) {
 
 // One run at a time in a folder: a guard held refuses every other take,
 // and goes with the object that holds it.
-TEST(FileSystemTest, GuardHeldAndReleased) {
-  ScratchFolder scratch;
+TEST_F(FileSystemTest, GuardHeldAndReleased) {
   ASSERT_TRUE(MakeFolder("other"));
   std::unique_ptr<FileSystem> first_process = SystemFileSystem();
   std::unique_ptr<FileSystem> second_process = SystemFileSystem();
@@ -280,9 +259,7 @@ TEST(FileSystemTest, GuardHeldAndReleased) {
 
 // A failure says why, in the system's code and words where the system
 // gave them.
-TEST(FileSystemTest, FailuresSayWhy) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(FileSystemTest, FailuresSayWhy) {
   WriteFile("a", "a");
   WriteFile("b", "b");
   ASSERT_TRUE(MakeFolder("folder"));

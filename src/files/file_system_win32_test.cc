@@ -12,14 +12,15 @@
 
 #include "files/file_system.h"
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
-TEST(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+using Win32FileSystemTest = ScratchTest;
+
+TEST_F(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
   WriteFile("JWC_TEMP.TXT", "x");
   EXPECT_TRUE(fs->HasEntrySpelled("JWC_TEMP.TXT"));
   EXPECT_FALSE(fs->HasEntrySpelled("jwc_temp.txt")) << "it opens, but is not stored so";
@@ -27,8 +28,7 @@ TEST(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
 }
 
 // Windows takes both spellings for one folder, and so does the guard.
-TEST(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneGuard) {
-  ScratchFolder scratch;
+TEST_F(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneGuard) {
   ASSERT_TRUE(MakeFolder("sub"));
   ASSERT_EQ(_chdir("sub"), 0);
   std::unique_ptr<FileSystem> first = SystemFileSystem();
@@ -43,8 +43,7 @@ TEST(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneGuard) {
 
 // A folder reached through another drive letter, or its short name, is the
 // same folder, and has the same guard.
-TEST(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
-  ScratchFolder scratch;
+TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
   ASSERT_TRUE(MakeFolder("a folder with a long name"));
   ASSERT_EQ(_chdir("a folder with a long name"), 0);
   char here[MAX_PATH];
@@ -86,8 +85,7 @@ TEST(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
 
 // Two folders whose names the ANSI code page cannot spell (Japanese names
 // under code page 1252, where both read "??") have two guards.
-TEST(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
-  ScratchFolder scratch;
+TEST_F(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
   const wchar_t drawings[] = L"\u56f3\u9762";  // zumen, drawings
   const wchar_t parts[] = L"\u90e8\u54c1";     // buhin, parts
   ASSERT_TRUE(CreateDirectoryW(drawings, nullptr));
@@ -107,9 +105,7 @@ TEST(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
 // The mark is the read-only attribute, which Windows keeps across a power
 // cut and which keeps the file from being deleted, by name or through a
 // handle, until it is cleared.
-TEST(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
   WriteFile("work", "output");
   ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
   DWORD attributes = GetFileAttributesA("work");
@@ -130,9 +126,7 @@ TEST(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
 
 // A leftover held open by another program that does not let it be deleted
 // stays, and so the work file cannot be made.
-TEST(Win32FileSystemTest, LeftoverHeldWithoutLeaveToDeleteStays) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(Win32FileSystemTest, LeftoverHeldWithoutLeaveToDeleteStays) {
   WriteFile("work", "old output");
   HANDLE held = CreateFileA("work", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

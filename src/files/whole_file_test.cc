@@ -6,16 +6,17 @@
 #include <string>
 
 #include "support/scratch_folder.h"
+#include "support/scratch_test.h"
 
 namespace ellfoci {
 
 namespace {
 
+using WholeFileTest = ScratchTest;
+
 // A file longer than one read comes back byte for byte, and bytes written
 // over a file of any length leave exactly them, on the disk.
-TEST(WholeFileTest, ReadWholeAndWrittenOver) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(WholeFileTest, ReadWholeAndWrittenOver) {
   std::string big;
   for (int i = 0; i < 20000; i++) big += "# line " + std::to_string(i) + "\r\n";
   WriteFile("file", big);
@@ -31,9 +32,7 @@ TEST(WholeFileTest, ReadWholeAndWrittenOver) {
 }
 
 // What does not open says so, and why; nothing is written.
-TEST(WholeFileTest, WhatDoesNotOpenSaysWhy) {
-  ScratchFolder scratch;
-  std::unique_ptr<FileSystem> fs = SystemFileSystem();
+TEST_F(WholeFileTest, WhatDoesNotOpenSaysWhy) {
   std::string read;
   FileError why;
   EXPECT_EQ(ReadWholeFile(*fs, "missing", &read, &why), Whole::kNotOpened);

@@ -66,7 +66,11 @@ ScratchFolder::ScratchFolder() {
   char here[4096];
   EXPECT_NE(getcwd(here, sizeof here), nullptr);
   started_in_ = here;
-  path_ = TemporaryFolder() + "/ellfoci_" + name + "_" + std::to_string(getpid());
+  // Numbered within the process: a test that wants a fresh folder for each
+  // of its cases makes one while the fixture's stands.
+  static int made = 0;
+  path_ = TemporaryFolder() + "/ellfoci_" + name + "_" + std::to_string(getpid()) + "_" +
+          std::to_string(++made);
   RemoveTree(path_);  // left by a crashed run of the same process id
   EXPECT_TRUE(MakeFolder(path_)) << path_;
   entered_ = chdir(path_.c_str()) == 0;
