@@ -33,7 +33,7 @@ EllipseAxes AxesOf(double cr, double hp) {
   return e;
 }
 
-FocusFigure FigureOf(const CircleRecord& ci, double scale, int eccentric_angle) {
+FocusFigure FigureOf(const CircleRecord& ci, double scale, const SineCosine& eccentric) {
   FocusFigure figure;
   const EllipseAxes& axes = figure.axes = AxesOf(ci.CR, ci.HP);
   double theta = ci.JK * PAI / 180;
@@ -57,9 +57,8 @@ FocusFigure FigureOf(const CircleRecord& ci, double scale, int eccentric_angle) 
   // halved, both exactly: at 60 degrees, where 2 sin t is the double nearest
   // to the square root of 3, every product rounds as it always has, even
   // where CR times that root overflows.
-  SineCosine p_angle = SineCosineOfDegrees(eccentric_angle);
-  figure.hx = ci.CR * p_angle.cosine;
-  figure.hy = (ci.CR * (2 * p_angle.sine) * ci.HP) * 0.5;
+  figure.hx = ci.CR * eccentric.cosine;
+  figure.hy = (ci.CR * (2 * eccentric.sine) * ci.HP) * 0.5;
   figure.px = ci.CX + figure.hx * c - figure.hy * s;
   figure.py = ci.CY + figure.hx * s + figure.hy * c;
   figure.sum = 2 * axes.a * scale;
@@ -91,7 +90,7 @@ void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count,
     count.iNoEllipse = 1;
     return;
   }
-  FocusFigure figure = FigureOf(ci, scale, settings.eccentric_angle);
+  FocusFigure figure = FigureOf(ci, scale, SineCosineOfDegrees(settings.eccentric_angle));
   const EllipseAxes& axes = figure.axes;
   if (reports) {
     Emit(report, "# Ellipse  ChoHen(a=%s)  TanPen(b=%s)  ShoTen(f=%s) \n",

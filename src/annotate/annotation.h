@@ -17,6 +17,7 @@
 
 #include "annotate/settings.h"
 #include "exchange/text_stream.h"
+#include "numeric/sine_cosine.h"
 
 namespace ellfoci {
 
@@ -57,8 +58,8 @@ void ReadCircleRecord(CircleRecord& ci, const char* values);
 
 // What the annotation draws for the ellipse record ci (centre (CX, CY),
 // radius CR along the axis angle JK in degrees, flatness ratio HP) in a
-// layer group of the given scale, with P at the eccentric angle given in
-// whole degrees from the half-axis CR.
+// layer group of the given scale, with P at the eccentric angle whose sine
+// and cosine are given (from the half-axis CR).
 struct FocusFigure {
   EllipseAxes axes;
   double hx, hy;              // P in the ellipse's own axes
@@ -66,7 +67,7 @@ struct FocusFigure {
   double px, py;              // P, at the eccentric angle
   double sum;                 // the major axis length times the scale
 };
-FocusFigure FigureOf(const CircleRecord& ci, double scale, int eccentric_angle);
+FocusFigure FigureOf(const CircleRecord& ci, double scale, const SineCosine& eccentric);
 
 // What the annotation has seen of the circle records so far.
 struct CircleCount {

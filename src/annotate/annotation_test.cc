@@ -164,7 +164,7 @@ TEST(AnnotationTest, Figure) {
        89.929777733255, 124.454435505833, 23.505083806680, 100},
   };
   for (const Case& c : cases) {
-    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk), c.scale, 60);
+    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk), c.scale, SineCosineOfDegrees(60));
     const double got[] = {g.f1x, g.f1y, g.f2x, g.f2y, g.px, g.py, g.sum};
     const double want[] = {c.f1x, c.f1y, c.f2x, c.f2y, c.px, c.py, c.sum};
     const char* names[] = {"F1 x", "F1 y", "F2 x", "F2 y", "P x", "P y", "sum"};
@@ -198,7 +198,7 @@ TEST(AnnotationTest, FocalRadiiAddUpToTheSum) {
   for (double hp : ratios) {
     for (double jk : angles) {
       for (int p : p_angles) {
-        FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), 1.5, p);
+        FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), 1.5, SineCosineOfDegrees(p));
         CheckFigure(g, hp, jk);
       }
     }

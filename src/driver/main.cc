@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "driver/console_language.h"
+#include "driver/console.h"
 #include "driver/run.h"
 #include "exchange/text_stream.h"
 #include "files/file_system.h"

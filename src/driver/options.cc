@@ -180,22 +180,22 @@ static void EchoSettings(const Settings& settings, TextWriter& report) {
   Emit(report, "# --- %s\n", fields.c_str());
 }
 
-void opt(Settings& settings, const char* arg, TextWriter& report, TextWriter& errors) {
+void opt(Settings& settings, const char* arg, const Console& console) {
   int letter = arg[0] != '\0' ? tolower((unsigned char)arg[1]) : '\0';
   const char* value = letter != '\0' ? arg + 2 : arg + 1;
   const OptionRow* row = letter != '\0' ? RowOf(letter) : nullptr;
   if (row == nullptr) {
-    Emit(errors, "\n illegal Option.\n");
+    Emit(console.err, "\n illegal Option.\n");
   } else if (row->field != nullptr) {
     settings.*row->field = ValueOf(row->rule, value, settings.*row->field);
   }
-  if (settings.isTest >= 3) EchoSettings(settings, report);
+  if (settings.isTest >= 3) EchoSettings(settings, console.out);
 }
 
-Settings ReadOptions(int argc, char** argv, TextWriter& report, TextWriter& errors) {
+Settings ReadOptions(int argc, char** argv, const Console& console) {
   Settings settings;
   for (int i = 1; i < argc; i++) {
-    if (argv[i][0] == '-' || argv[i][0] == '/') opt(settings, argv[i], report, errors);
+    if (argv[i][0] == '-' || argv[i][0] == '/') opt(settings, argv[i], console);
   }
   return settings;
 }

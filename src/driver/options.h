@@ -13,8 +13,7 @@
 #include <string>
 
 #include "annotate/settings.h"
-#include "driver/console_language.h"
-#include "exchange/text_stream.h"
+#include "driver/console.h"
 
 namespace ellfoci {
 
@@ -57,14 +56,14 @@ std::string UsageText(Language language);
 bool AsksForUsage(int argc, char** argv);
 
 // Applies one option argument, lead character included, to settings. An
-// unknown letter is reported onto errors and otherwise ignored. At level 3
-// the settings are echoed onto report.
-void opt(Settings& settings, const char* arg, TextWriter& report, TextWriter& errors);
+// unknown letter is reported onto console.err and otherwise ignored. At
+// level 3 the settings are echoed onto console.out.
+void opt(Settings& settings, const char* arg, const Console& console);
 
 // The settings of a command line: every argument after the program's name
 // that starts with "-" or "/" goes to opt, in order; other arguments are
 // ignored.
-Settings ReadOptions(int argc, char** argv, TextWriter& report, TextWriter& errors);
+Settings ReadOptions(int argc, char** argv, const Console& console);
 
 }  // namespace ellfoci
 

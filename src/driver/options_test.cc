@@ -25,7 +25,7 @@ Settings Apply(const std::vector<const char*>& args, std::string* report, std::s
   Settings settings;
   TextWriter out = MemoryWriter(report);
   TextWriter err = MemoryWriter(errors);
-  for (const char* a : args) opt(settings, a, out, err);
+  for (const char* a : args) opt(settings, a, Console{out, err});
   return settings;
 }
 
@@ -173,7 +173,7 @@ TEST(OptionsTest, OnlyDashAndSlashArgumentsAreOptions) {
   std::string echo, err;
   TextWriter out = MemoryWriter(&echo);
   TextWriter errors = MemoryWriter(&err);
-  Settings s = ReadOptions(6, const_cast<char**>(argv), out, errors);
+  Settings s = ReadOptions(6, const_cast<char**>(argv), Console{out, errors});
   EXPECT_EQ(s.wLC1, 4);
   EXPECT_EQ(s.wLC2, 6);
   EXPECT_EQ(s.wCN, 2);

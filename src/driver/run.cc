@@ -29,7 +29,7 @@ static const char kOverLimitNotice[] =
 // failure, which it returns. Every stream a step opens is closed before it
 // returns.
 static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) {
-  const Settings settings = ReadOptions(argc, argv, console.out, console.err);
+  const Settings settings = ReadOptions(argc, argv, console);
   if (settings.isTest == 2) Emit(console.out, "#### debug #### \n");
   // Held until the run returns, after the copy-back. A second run in the
   // folder is refused as the work file it cannot have, and so is a run

@@ -11,19 +11,11 @@
 #ifndef ELLFOCI_DRIVER_RUN_H_
 #define ELLFOCI_DRIVER_RUN_H_
 
-#include "driver/console_language.h"
+#include "driver/console.h"
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
 namespace ellfoci {
-
-// Where a run shows what it has to say: its reports (levels 2 and 3) and its
-// failure messages. The process hands in its standard output and error.
-struct Console {
-  TextWriter& out;
-  TextWriter& err;
-  Language language = Language::kEnglish;  // of the usage
-};
 
 // Prints the usage onto console.out and returns 0, touching no file, when
 // the command line asks for it (AsksForUsage). Otherwise runs the command

@@ -1,9 +1,11 @@
-// The language the console reads, for the usage text.
+// The console a run writes on, and the language it reads.
 //
 // Layer: driver, the process; builds on annotate, exchange and files, and
 // is the only layer that decides which files are opened, renamed or removed.
-#ifndef ELLFOCI_DRIVER_CONSOLE_LANGUAGE_H_
-#define ELLFOCI_DRIVER_CONSOLE_LANGUAGE_H_
+#ifndef ELLFOCI_DRIVER_CONSOLE_H_
+#define ELLFOCI_DRIVER_CONSOLE_H_
+
+#include "exchange/text_stream.h"
 
 namespace ellfoci {
 
@@ -16,6 +18,15 @@ enum class Language { kEnglish, kJapanese };
 // usage follows it; a run's messages are English everywhere.
 Language ConsoleLanguage();
 
+// Where a run shows what it has to say: its reports (levels 1 to 3 on the
+// console, the options' echo) and its failure messages, and the language of
+// its usage. The process hands in its standard output and error.
+struct Console {
+  TextWriter& out;
+  TextWriter& err;
+  Language language = Language::kEnglish;
+};
+
 }  // namespace ellfoci
 
-#endif  // ELLFOCI_DRIVER_CONSOLE_LANGUAGE_H_
+#endif  // ELLFOCI_DRIVER_CONSOLE_H_

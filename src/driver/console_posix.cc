@@ -1,6 +1,6 @@
 // The console's language on Linux: English, whatever the locale, so that a
 // terminal on UTF-8 never shows Shift_JIS bytes.
-#include "driver/console_language.h"
+#include "driver/console.h"
 
 namespace ellfoci {
 

@@ -1,7 +1,7 @@
 // The console's language on Windows, from its output code page.
 #include <windows.h>
 
-#include "driver/console_language.h"
+#include "driver/console.h"
 
 namespace ellfoci {
 
