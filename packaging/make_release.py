@@ -3,8 +3,9 @@
 
 The zip holds one folder, ellfoci-VERSION/, so that extracting it anywhere
 makes that one folder and scatters nothing. In it: the two executables
-(stripped, as built), the two guides, LICENSE.txt, and in examples/ the
-example exchange file with the preview's picture of it. No JWC_TEMP.* file
+(stripped, as built), the two guides, the change history CHANGES.txt,
+LICENSE.txt, and in examples/ the example exchange file with the preview's
+picture of it. No JWC_TEMP.* file
 stands at the folder's top: copied into the host's folder, it would land on
 the host's own exchange file.
 
@@ -13,8 +14,9 @@ in a fixed order with fixed attributes, and every entry carries the date of
 the commit being packed (SOURCE_DATE_EPOCH when set, else the commit's
 date from git), not the clock's or the files'.
 
-The guides are kept as UTF-8 with plain newlines in the tree; the zip gets
-them as Notepad on every Windows version shows them right: UTF-8 with a
+The guides and the change history are kept as UTF-8 with plain newlines in
+the tree; the zip gets them as Notepad on every Windows version shows them
+right: UTF-8 with a
 byte-order mark and CR LF line ends, with the version filled in. LICENSE
 (ASCII) gets CR LF line ends as LICENSE.txt.
 
@@ -51,7 +53,8 @@ def crlf(path):
 
 
 def guide(path, version):
-    """The guide's text as shipped: version filled in, BOM, CR LF."""
+    """A guide's, or the change history's, text as shipped: version filled
+    in, BOM, CR LF."""
     text = crlf(path).decode("utf-8").replace("@PROJECT_VERSION@", version)
     return BOM + text.encode("utf-8")
 
@@ -81,6 +84,7 @@ def entries(opts):
         ("ellfoci-preview.exe", read(opts.preview_exe)),
         ("README-ja.txt", guide(os.path.join(src, "packaging", "README-ja.txt.in"), opts.version)),
         ("README-en.txt", guide(os.path.join(src, "packaging", "README-en.txt.in"), opts.version)),
+        ("CHANGES.txt", guide(os.path.join(src, "packaging", "CHANGES.txt.in"), opts.version)),
         ("LICENSE.txt", crlf(os.path.join(src, "LICENSE"))),
         ("examples/JWC_TEMP.TXT", read(os.path.join(src, "examples", "JWC_TEMP.TXT"))),
         ("examples/JWC_TEMP.svg", read(os.path.join(src, "docs", "example.svg"))),

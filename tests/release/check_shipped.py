@@ -8,9 +8,12 @@
       byte, and the preview's picture of the two must be docs/example.svg
 
   check_shipped.py guides --source-dir DIR --version V
-      checks the two user guides as the zip ships them, from their sources:
-      what they must mention, lines of at most 80 columns, the Japanese
-      line-break rules and the Japanese guide's terms
+      checks the two user guides and the change history as the zip ships
+      them, from their sources: what they must mention, each option with its
+      default, lines of at most 80 columns, the Japanese line-break rules (no
+      word split across a line end, a blank between kana or kanji and Latin
+      letters or digits) and the Japanese guide's terms; the history's
+      versions, newest first, the newest the one shipped
 
   check_shipped.py guide-rules
       feeds lines that break each of those rules, and lines that keep them,
@@ -20,8 +23,8 @@
                    --exe EXE --preview-exe EXE --objdump OBJDUMP
                    [--emulator CMD]
       unpacks the zip into a fresh folder and checks its entries (all in
-      one top folder ellfoci-V), the guides' encoding and line ends, the
-      licence, the checksum, that the executables are the ones built, their
+      one top folder ellfoci-V), the guides' and the change history's
+      encoding, line ends and text as above, the licence, the checksum, that the executables are the ones built, their
       imports, version resources, application manifests, declared Windows
       version and fixed time stamps, that packing the same files again gives
       the same bytes, and then runs the unpacked executables (under the
@@ -55,6 +58,7 @@ ENTRIES = [
     "ellfoci-preview.exe",
     "README-ja.txt",
     "README-en.txt",
+    "CHANGES.txt",
     "LICENSE.txt",
     "examples/JWC_TEMP.TXT",
     "examples/JWC_TEMP.svg",
@@ -167,11 +171,57 @@ JAPANESE_TERMS = [
     ("削除を許さず", "削除できない状態で"),
     ("傾き角と直角", "傾きの方向に直交する"),
     ("(?<!矢)印(?!刷)", "補助図形、焦点の記号"),
+    # A swap reads as if the old file were kept somewhere.
+    ("入れ替", "置き換えます（元の内容は残りません）"),
+    ("道筋", "違うパスで同じフォルダを指定しても"),
+    ("確かめる手段", "二重起動を確認できない環境でも"),
+    ("別の名前も持つ", "ハードリンクされたファイル"),
+    ("その名前にある", "JWC_TEMP.$$$ という名前のファイルやフォルダ"),
+    ("綴り", "大文字・小文字の違う名前"),
+    ("次の実行が", "次回の実行時に削除されます"),
+    ("報告", "診断情報"),
+    ("受け付けますが", "指定できますが、動作には影響しません"),
+    # A focal length is a lens's.
+    ("焦点距離", "中心から焦点までの距離"),
+    ("扁平率の付いた", "扁平率を指定した"),
+    ("通知の行", "次の 1 行"),
+    ("分け目", "区切り位置"),
+    ("つぶん", "1 個分の空き容量"),
+    ("CAD ?プログラム", "CAD 本体"),
+    # A message in brackets with its blank inside looks like a typo: it
+    # stands on a line of its own, its blank named in words.
+    ("「 | 」", "the message on a line of its own"),
+    ("[A-Za-z]。", "no 。 after English"),
 ]
+# The Japanese guide's own words, none of which a line may end inside.
+JAPANESE_WORDS = [
+    "終了コード", "焦半径", "外部コマンド", "コマンドプロンプト", "エクスプローラー",
+    "交換ファイル", "作業ファイル", "離心角", "扁平率", "補助図形", "読み取り専用",
+    "上書きコピー", "長半径", "短半径", "長軸", "傾き角", "楕円弧", "真円",
+    "診断情報", "診断レベル", "無効なオプション", "使い方", "レイヤグループ", "文字種",
+    "線色", "空き容量", "大文字・小文字", "確認用のフォルダ", "CAD 本体",
+    "コードページ", "チェックサム", "ダウンロード", "アンインストール", "変更履歴",
+    "免責事項", "カレントフォルダ", "ハードリンク", "タスクマネージャー",
+]
+KATAKANA = re.compile("[ァ-ヺー]")
+# Kana and kanji, beside which a Latin letter or a digit stands apart by a
+# blank: レベル 0, 1 章, CAD 本体.
+JAPANESE_LETTER = "[ぁ-ゖァ-ヺー一-龯々]"
+SPACING = re.compile("%s[A-Za-z0-9]|[A-Za-z0-9]%s" % (JAPANESE_LETTER, JAPANESE_LETTER))
 # What each guide must name, besides what both must.
 GUIDE_MUSTS = {
-    "README-ja.txt": ("焦半径", "扁平率", "無効なオプション", "補助図形", "免責事項", "アンインストール"),
-    "README-en.txt": ("focal radii", "flatness ratio", "Disclaimer", "Uninstalling"),
+    "README-ja.txt": ("焦半径", "扁平率", "無効なオプション", "補助図形", "免責事項", "アンインストール",
+                      "はじめに", "付録", "離心角", "P = (r cos θ, k r sin θ)", "-p<n>（既定値 60）",
+                      "診断情報", "完了"),
+    "README-en.txt": ("focal radii", "flatness ratio", "Disclaimer", "Uninstalling",
+                      "Quick start", "Appendix", "eccentric angle", "P = (r cos t, k r sin t)", "完了"),
+}
+# Each option with its default, on one line of each guide.
+GUIDE_OPTIONS = {
+    "README-ja.txt": [r"・-%s<n>（既定値 %s）" % (letter, default)
+                      for letter, default in (("a", 3), ("b", 1), ("c", 2), ("p", 60), ("t", 0))],
+    "README-en.txt": [r"^  -%s<n> .* %s\r?$" % (letter, default)
+                      for letter, default in (("a", 3), ("b", 1), ("c", 2), ("p", 60), ("t", 0))],
 }
 
 
@@ -181,9 +231,12 @@ def columns(line):
 
 def layout_faults(text, japanese):
     """Lines wider than the guides may be, and, in Japanese, lines broken
-    against the line-break rules: "line N: what" for each."""
+    against the line-break rules, words split across a line end and Latin
+    letters or digits with no blank beside kana or kanji: "line N: what"
+    for each."""
     faults = []
-    for n, line in enumerate(text.splitlines(), 1):
+    lines = text.splitlines()
+    for n, line in enumerate(lines, 1):
         if columns(line) > GUIDE_COLUMNS:
             faults.append("line %d: %d columns" % (n, columns(line)))
         if not japanese:
@@ -194,7 +247,30 @@ def layout_faults(text, japanese):
         last = line.rstrip(" ")[-1:]
         if last and last in NO_LINE_END:
             faults.append("line %d: ends with %s" % (n, last))
+        for m in SPACING.finditer(line):
+            faults.append("line %d: no blank in %s" % (n, m.group(0)))
+        if n < len(lines):
+            faults.extend("line %d: %s" % (n, split) for split in word_splits(line, lines[n]))
     return faults
+
+
+def word_splits(line, following):
+    """The words that a line and the line after it split between them: a
+    katakana word, or one of the guide's own words."""
+    end = line.rstrip(" ")
+    start = following.lstrip(" ")
+    splits = []
+    if end and start and KATAKANA.match(end[-1]) and KATAKANA.match(start[0]):
+        splits.append("ends inside a katakana word, %s/%s" % (end[-1], start[0]))
+    tail = end.replace(" ", "")
+    head = start.replace(" ", "")
+    for word in JAPANESE_WORDS:
+        whole = word.replace(" ", "")
+        for k in range(1, len(whole)):
+            if tail.endswith(whole[:k]) and head.startswith(whole[k:]):
+                splits.append("ends inside %s, %s/%s" % (word, whole[:k], whole[k:]))
+                break
+    return splits
 
 
 def term_faults(text):
@@ -208,30 +284,79 @@ def term_faults(text):
     return faults
 
 
-def check_guide(checks, name, data, version):
+def shipped_text(checks, name, data):
+    """The text of a file shipped for Notepad, UTF-8 with a byte-order mark
+    and CR LF line ends, the version filled in; None where it does not
+    decode."""
     if not checks.expect(data.startswith(make_release.BOM), name + ": no UTF-8 byte-order mark"):
-        return
+        return None
     try:
         text = data[3:].decode("utf-8")
     except UnicodeDecodeError as e:
         checks.expect(False, "%s: not UTF-8: %s" % (name, e))
-        return
+        return None
     checks.expect(text.endswith("\r\n"), name + ": does not end with CR LF")
     checks.expect(re.search(r"(?<!\r)\n", text) is None, name + ": a line ends with LF alone")
     checks.expect(re.search(r"\r(?!\n)", text) is None, name + ": a lone CR")
     checks.expect("@PROJECT_VERSION@" not in text, name + ": the version placeholder is left")
+    return text
+
+
+def japanese_count(text):
+    return sum(1 for ch in text if "\u3040" <= ch <= "\u30ff" or "\u4e00" <= ch <= "\u9fff")
+
+
+def check_guide(checks, name, data, version):
+    text = shipped_text(checks, name, data)
+    if text is None:
+        return
     checks.expect(version in text, "%s: does not name the version %s" % (name, version))
     for must in ("ellfoci.exe", "ellfoci-preview.exe", "JWC_TEMP.TXT", "JWC_TEMP.$$$",
                  "Cannot open file", "Cannot write file", "illegal Option", "-t1", "/?",
                  "--help", "50000", "L1 + L2 =", "LICENSE.txt", "Vista", "SmartScreen",
                  "ellfoci-%s\\" % version) + GUIDE_MUSTS.get(name, ()):
         checks.expect(must in text, "%s: does not mention %s" % (name, must))
+    for pattern in GUIDE_OPTIONS.get(name, ()):
+        checks.expect(re.search(pattern, text, re.M) is not None,
+                      "%s: no line names the option and its default as %s" % (name, pattern))
     japanese = name.endswith("-ja.txt")
     for fault in layout_faults(text, japanese) + (term_faults(text) if japanese else []):
         checks.expect(False, "%s: %s" % (name, fault))
     if japanese:
-        count = sum(1 for ch in text if "\u3040" <= ch <= "\u30ff" or "\u4e00" <= ch <= "\u9fff")
+        count = japanese_count(text)
         checks.expect(count > 1000, "%s: only %d Japanese characters" % (name, count))
+
+
+# A version's heading in the change history: the version alone on its line.
+VERSION_HEADING = re.compile(r"^(\d+)\.(\d+)\.(\d+)\r?$", re.M)
+
+
+def check_changes(checks, data, version):
+    """The change history: the version shipped on top, the others below it
+    newest first, each version told in English and in Japanese, the options
+    named, and the lines kept as in the Japanese guide."""
+    name = "CHANGES.txt"
+    text = shipped_text(checks, name, data)
+    if text is None:
+        return
+    headings = list(VERSION_HEADING.finditer(text))
+    versions = [tuple(int(n) for n in m.groups()) for m in headings]
+    if not checks.expect(versions, name + ": no version heading"):
+        return
+    newest = ".".join(str(n) for n in versions[0])
+    checks.expect(newest == version, "%s: the newest entry is %s, not %s" % (name, newest, version))
+    checks.expect(all(a > b for a, b in zip(versions, versions[1:])),
+                  "%s: versions %s, not newest first" % (name, versions))
+    ends = [m.start() for m in headings[1:]] + [len(text)]
+    for m, end in zip(headings, ends):
+        entry = text[m.end():end]
+        checks.expect("English" in entry and "日本語" in entry and japanese_count(entry) > 20,
+                      "%s: %s is not told in English and Japanese" % (name, m.group(0).strip()))
+    for option in ("-a", "-b", "-c", "-p", "-t"):
+        checks.expect(option + " (" in text and option + "（" in text,
+                      "%s: does not name %s in both languages" % (name, option))
+    for fault in layout_faults(text, True) + term_faults(text):
+        checks.expect(False, "%s: %s" % (name, fault))
 
 
 def guides(opts):
@@ -239,7 +364,9 @@ def guides(opts):
     for name in ("README-ja.txt", "README-en.txt"):
         source = os.path.join(opts.source_dir, "packaging", name + ".in")
         check_guide(checks, name, make_release.guide(source, opts.version), opts.version)
-    return checks.done("the user guides as shipped")
+    check_changes(checks, make_release.guide(
+        os.path.join(opts.source_dir, "packaging", "CHANGES.txt.in"), opts.version), opts.version)
+    return checks.done("the user guides and the change history as shipped")
 
 
 # Lines for the rules above: (Japanese?, text, the fault it must give, or
@@ -270,6 +397,55 @@ RULE_CASES = [
     (True, "傾き角と直角の方向の軸", "傾き角と直角"),
     (True, "焦点の印を作図します", "印, where"),
     (True, "焦半径と補助図形を作図し、矢印を印刷します", None),
+    (True, "JWC_TEMP.TXT と入れ替えます", "入れ替"),
+    (True, "フォルダへの道筋が違っても", "道筋"),
+    (True, "別の綴りで保存されているとき", "綴り"),
+    (True, "中心から焦点距離 f だけ離れた点", "焦点距離"),
+    (True, "円のレコードごとの報告", "報告"),
+    (True, "受け付けますが、何もしません", "受け付けますが"),
+    (True, "出力 1 つぶんの空き", "つぶん"),
+    (True, "CAD プログラムの外部コマンド", "CAD プログラム"),
+    (True, "「Cannot open file: JWC_TEMP.TXT 」と表示します", "the message on a line of its own"),
+    (True, "「 illegal Option.」と表示します", "the message on a line of its own"),
+    (True, "Copyright (c) 2026 the ellfoci authors。", "no 。 after English"),
+    (True, "    Cannot open file: JWC_TEMP.TXT", None),
+    # Latin letters and digits stand apart from kana and kanji.
+    (True, "1章を見てください", "no blank in 1章"),
+    (True, "CAD本体の説明書", "no blank in D本"),
+    (True, "レベル0では", "no blank in ル0"),
+    (True, "レベル 0 では、1 章と CAD 本体の説明書（11 章）を、-a17x で", None),
+    # Words split across a line end: the guide's own, and any katakana word.
+    (True, "終了コー\nド 1 で終了します", "ends inside 終了コード"),
+    (True, "二つの焦半\n径を作図します", "ends inside 焦半径"),
+    (True, "CAD 本体の外部コマン\nドです", "ends inside 外部コマンド"),
+    (True, "コマンドプロン\nプトを開きます", "ends inside コマンドプロンプト"),
+    (True, "長軸の長さを示す交換ファ\nイルです", "ends inside 交換ファイル"),
+    (True, "離\n心角 60 度の点", "ends inside 離心角"),
+    (True, "登録は CAD\n本体の説明書をご覧ください", "ends inside CAD 本体"),
+    (True, "エクスプロー\nラーで開きます", "ends inside a katakana word"),
+    (True, "テキストエディ\nタで開きます", "ends inside a katakana word, ィ/タ"),
+    (True, "終了コードは、\n0 です", None),
+    (True, "コマンドプロンプトを\n開きます。外部コマンドの\n登録を削除します", None),
+    (True, "次のファイル\n  ・ellfoci.exe", None),
+    (True, "JWC_TEMP.TXT を\nコピーします", None),
+    (False, "an external com-\nmand", None),
+]
+
+
+# Change histories for its checks, shipped as 1.1.0: (text, the fault it
+# must give, or None where it must give none).
+ENTRY = "\n\nEnglish\n\n  -a (), -b (), -c (), -p (), -t ().\n\n日本語\n\n  %s\n"
+JA_ENTRY = "-a（）、-b（）、-c（）、-p（）、-t（）の既定値を変えました。\n  焦半径と文字の位置を、離心角に合わせて作図します。"
+HISTORY_CASES = [
+    ("1.1.0" + ENTRY % JA_ENTRY + "\n1.0.0" + ENTRY % JA_ENTRY, None),
+    ("1.0.0" + ENTRY % JA_ENTRY, "the newest entry is 1.0.0, not 1.1.0"),
+    ("1.1.0" + ENTRY % JA_ENTRY + "\n1.2.0" + ENTRY % JA_ENTRY, "not newest first"),
+    ("1.1.0" + ENTRY % JA_ENTRY + "\n1.1.0" + ENTRY % JA_ENTRY, "not newest first"),
+    ("1.1.0" + ENTRY % JA_ENTRY + "\n1.0.0\n\nEnglish\n\n  The first.\n",
+     "1.0.0 is not told in English and Japanese"),
+    ("1.1.0" + (ENTRY % JA_ENTRY).replace("-p", "-q"), "does not name -p"),
+    ("1.1.0" + ENTRY % (JA_ENTRY + "\n  終了コー\n  ドです。"), "ends inside 終了コード"),
+    ("Changes\n" + ENTRY % JA_ENTRY, "no version heading"),
 ]
 
 
@@ -282,6 +458,16 @@ def guide_rules(opts):
         else:
             checks.expect(any(fault in f for f in found),
                           "%r gives %s, not %r" % (line, found, fault))
+    for text, fault in HISTORY_CASES:
+        history = Checks()
+        check_changes(history, make_release.BOM + text.replace("\n", "\r\n").encode("utf-8"),
+                      "1.1.0")
+        found = history.failures
+        if fault is None:
+            checks.expect(found == [], "the history %r gives %s" % (text[:40], found))
+        else:
+            checks.expect(any(fault in f for f in found),
+                          "the history %r gives %s, not %r" % (text[:40], found, fault))
     return checks.done("the guides' rules catch each fault")
 
 
@@ -446,6 +632,8 @@ def release(opts):
             for guide in ("README-ja.txt", "README-en.txt"):
                 if guide in shipped:
                     check_guide(checks, guide, shipped[guide], opts.version)
+            if checks.expect("CHANGES.txt" in shipped, "no CHANGES.txt"):
+                check_changes(checks, shipped["CHANGES.txt"], opts.version)
             if checks.expect("LICENSE.txt" in shipped, "no LICENSE.txt"):
                 check_licence(checks, shipped["LICENSE.txt"], licence_text, copyright_line)
             for exe, built in (("ellfoci.exe", opts.exe), ("ellfoci-preview.exe", opts.preview_exe)):
