@@ -14,9 +14,9 @@ namespace ellfoci {
 const OptionRow kOptions[] = {
     {'a', &Settings::wLC1, ValueRule::kColour, "wLC1",
      "colour and pen of the focus marks: last digit of n, 1 to 9",
-     // 焦点の印の線色とペン番号。n の末尾 1 桁、1 から 9
-     "\x8F\xC5\x93\x5F\x82\xCC\x88\xF3\x82\xCC\x90\xFC\x90\x46\x82\xC6\x83\x79\x83\x93\x94\xD4"
-     "\x8D\x86\x81\x42n \x82\xCC\x96\x96\x94\xF6 1 \x8C\x85\x81\x41"
+     // 焦点の記号と点 P の線色とペン。n の末尾 1 桁、1 から 9
+     "\x8F\xC5\x93\x5F\x82\xCC\x8B\x4C\x8D\x86\x82\xC6\x93\x5F P \x82\xCC\x90\xFC\x90\x46\x82\xC6"
+     "\x83\x79\x83\x93\x81\x42n \x82\xCC\x96\x96\x94\xF6 1 \x8C\x85\x81\x41"
      "1 \x82\xA9\x82\xE7 9"},
     {'b', &Settings::wLC2, ValueRule::kColour, "wLC2",
      "colour of the focal radii: last digit of n, 1 to 9",
@@ -37,9 +37,9 @@ const OptionRow kOptions[] = {
     {'t', &Settings::isTest, ValueRule::kLevel, nullptr,
      "diagnostics: 1, 2 or 3 keep JWC_TEMP.TXT and leave the output\n"
      "          in JWC_TEMP.$$$; 0 replaces JWC_TEMP.TXT",
-     // 診断情報のレベル。1、2、3 では JWC_TEMP.TXT を変えずに出力を
+     // 診断レベル。1、2、3 では JWC_TEMP.TXT を変えずに出力を
      //           JWC_TEMP.$$$ に残し、0 では JWC_TEMP.TXT を置き換えます
-     "\x90\x66\x92\x66\x8F\xEE\x95\xF1\x82\xCC\x83\x8C\x83\x78\x83\x8B\x81\x42"
+     "\x90\x66\x92\x66\x83\x8C\x83\x78\x83\x8B\x81\x42"
      "1\x81\x41"
      "2\x81\x41"
      "3 \x82\xC5\x82\xCD JWC_TEMP.TXT \x82\xF0\x95\xCF\x82\xA6\x82\xB8\x82\xC9\x8F\x6F\x97\xCD"
