@@ -36,9 +36,11 @@ static void Put(Record& r, const char* text, size_t n) {
 
 static void Put(Record& r, const char* text) { Put(r, text, strlen(text)); }
 
-// Each value with `decimals` decimals, and a blank after it.
-static void PutReals(Record& r, const double* v, int count, int decimals) {
-  for (int i = 0; i < count; i++) {
+// Each value of v with `decimals` decimals, and a blank after it. The count
+// is the array's own, so that no call can give another.
+template <size_t N>
+static void PutReals(Record& r, const double (&v)[N], int decimals) {
+  for (size_t i = 0; i < N; i++) {
     // Formatted straight into the record while it has room for the longest
     // fast-path real and its blank.
     char buf[kFixedMax + 1];
@@ -85,7 +87,7 @@ void Ten(TextWriter& out, double x, double y) {  // "pt %.12f %.12f \n"
   const double v[] = {x, y};
   Record r;
   Put(r, "pt ");
-  PutReals(r, v, 2, 12);
+  PutReals(r, v, 12);
   Put(r, "\n");
   WriteRecord(out, r);
 }
@@ -95,7 +97,7 @@ void Sen(TextWriter& out, double x1, double y1, double x2, double y2) {
   const double v[] = {x1, y1, x2, y2};
   Record r;
   Put(r, " ");
-  PutReals(r, v, 4, 12);
+  PutReals(r, v, 12);
   Put(r, "\n");
   WriteRecord(out, r);
 }
@@ -104,7 +106,7 @@ void Kci(TextWriter& out, double x, double y, double r) {  // "ci %.12f %.12f %.
   const double v[] = {x, y, r};
   Record rec;
   Put(rec, "ci ");
-  PutReals(rec, v, 3, 12);
+  PutReals(rec, v, 12);
   Put(rec, "\n");
   WriteRecord(out, rec);
 }
@@ -114,7 +116,7 @@ void Kci(TextWriter& out, double x, double y, double r) {  // "ci %.12f %.12f %.
 static void PutTextStart(Record& r, double x, double y) {
   const double v[] = {x, y};
   Put(r, "ch ");
-  PutReals(r, v, 2, 6);
+  PutReals(r, v, 6);
   Put(r, "3 0 \"");
 }
 
@@ -126,13 +128,15 @@ void MojiOutS(TextWriter& out, double x, double y, const char* text) {  // ...\"
   WriteRecord(out, r);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the position first, as in every writer
 void MojiOutSD(TextWriter& out, double x, double y, double number, const char* text) {
   // ...\"%s %.2f \n"
   Record r;
   PutTextStart(r, x, y);
   Put(r, text);
   Put(r, " ");
-  PutReals(r, &number, 1, 2);
+  const double v[] = {number};
+  PutReals(r, v, 2);
   Put(r, "\n");
   WriteRecord(out, r);
 }
@@ -162,11 +166,12 @@ void SolidSQ(TextWriter& out, double x1, double y1, double x2, double y2, double
   const double v[] = {x1, y1, x2, y2, x3, y3, x4, y4};
   Record r;
   Put(r, "sl ");
-  PutReals(r, v, 8, 12);
+  PutReals(r, v, 12);
   Put(r, "\n");
   WriteRecord(out, r);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two points, as Sen takes them
 double LengSen(double x1, double y1, double x2, double y2) {
   double dx = x2 - x1;
   double dy = y2 - y1;

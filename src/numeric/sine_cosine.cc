@@ -137,11 +137,17 @@ uint32_t TwoOverPiBits(int i) {
   return (hi << sh) | (kTwoOverPiWords[idx + 1] >> (32 - sh));
 }
 
-// 32 bits of the little-endian integer p (len words) from bit lsb up.
-uint32_t BitsAt(const uint32_t* p, int len, int lsb) {
+// A little-endian integer of len 32-bit words.
+struct Words {
+  const uint32_t* w;
+  int len;
+};
+
+// 32 bits of p from bit lsb up.
+uint32_t BitsAt(Words p, int lsb) {
   int wi = lsb >> 5;
-  uint64_t lo = wi < len ? p[wi] : 0;
-  uint64_t hi = wi + 1 < len ? p[wi + 1] : 0;
+  uint64_t lo = wi < p.len ? p.w[wi] : 0;
+  uint64_t hi = wi + 1 < p.len ? p.w[wi + 1] : 0;
   return (uint32_t)(((hi << 32) | lo) >> (lsb & 31));
 }
 
@@ -173,10 +179,10 @@ int Reduce(double ax, int n, Fixed* f, bool* below) {
     p[a + wb] = (uint32_t)carry;
   }
   // ax * 2/pi = p * 2^-s, modulo 4.
-  int len = wb + 2;
+  const Words product = {p, wb + 2};
   int s = i0 + 32 * wb - 1 - q;
-  int quadrant = (int)(BitsAt(p, len, s) & 3);
-  for (int k = 0; k < n; ++k) f->w[k] = BitsAt(p, len, s - 32 * (k + 1));
+  int quadrant = (int)(BitsAt(product, s) & 3);
+  for (int k = 0; k < n; ++k) f->w[k] = BitsAt(product, s - 32 * (k + 1));
   *below = (f->w[0] >> 31) != 0;
   if (*below) {
     quadrant++;
@@ -337,26 +343,19 @@ bool RoundFixed(const Fixed& a, int n, double* out) {
   return !wrapped && NearestDouble(low, n) == NearestDouble(high, n);
 }
 
-// sin x and cos x from those of r, for x = quadrant * pi/2 + r.
-template <typename T, typename Negate>
-void ByQuadrant(int quadrant, T s, T c, Negate neg, T* sine, T* cosine) {
+// sin x and cos x from those of r, for x = quadrant * pi/2 + r; Pair is
+// DDPair or SineCosine.
+template <typename Pair, typename Negate>
+Pair ByQuadrant(int quadrant, const Pair& r, Negate neg) {
   switch (quadrant & 3) {
     case 0:
-      *sine = s;
-      *cosine = c;
-      break;
+      return r;
     case 1:
-      *sine = c;
-      *cosine = neg(s);
-      break;
+      return {r.cosine, neg(r.sine)};
     case 2:
-      *sine = neg(s);
-      *cosine = neg(c);
-      break;
+      return {neg(r.sine), neg(r.cosine)};
     default:
-      *sine = neg(c);
-      *cosine = s;
-      break;
+      return {neg(r.cosine), r.sine};
   }
 }
 
@@ -419,16 +418,14 @@ bool QuickSineCosine(double x, SineCosine* out) {
     }
     err = std::fabs(r.hi) * 0x1p-100;
   }
-  DDPair k = Kernel(r);
-  DD sine, cosine;
-  ByQuadrant(quadrant, k.sine, k.cosine, Neg, &sine, &cosine);
+  DDPair at_x = ByQuadrant(quadrant, Kernel(r), Neg);
   // The derivatives are at most 1: r's error moves either result by no more.
-  if (!RoundsSafely(sine, std::fabs(sine.hi) * kKernelError + err) ||
-      !RoundsSafely(cosine, std::fabs(cosine.hi) * kKernelError + err)) {
+  if (!RoundsSafely(at_x.sine, std::fabs(at_x.sine.hi) * kKernelError + err) ||
+      !RoundsSafely(at_x.cosine, std::fabs(at_x.cosine.hi) * kKernelError + err)) {
     return false;
   }
-  out->sine = sine.hi;
-  out->cosine = cosine.hi;
+  out->sine = at_x.sine.hi;
+  out->cosine = at_x.cosine.hi;
   return true;
 }
 
@@ -449,9 +446,7 @@ SineCosine PreciseSineCosine(double x) {
     if (sure_s && sure_c) break;
   }
   if (below) s = -s;
-  SineCosine out;
-  ByQuadrant(
-      quadrant, s, c, [](double v) { return -v; }, &out.sine, &out.cosine);
+  SineCosine out = ByQuadrant(quadrant, SineCosine{s, c}, [](double v) { return -v; });
   if (x < 0) out.sine = -out.sine;
   return out;
 }

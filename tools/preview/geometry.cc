@@ -65,11 +65,11 @@ void AddBox(Box& box, const Box& other) {
   AddPoint(box, other.x1, other.y1);
 }
 
-// Whether angle t lies on the arc from sk through sweep degrees.
-static bool OnArc(double t, double sk, double sweep) {
-  double from_start = fmod(t - sk, 360.0);
+// Whether angle t lies on c's arc.
+static bool OnArc(const Curve& c, double t) {
+  double from_start = fmod(t - c.sk, 360.0);
   if (from_start < 0) from_start += 360;
-  return from_start <= sweep;
+  return from_start <= CurveSweep(c);
 }
 
 Box CurveBox(const Curve& c) {
@@ -94,7 +94,7 @@ Box CurveBox(const Curve& c) {
   double turns_y = atan2(c.hp * ca, sa) * 180 / kPi;
   double extremes[] = {turns_x, turns_x + 180, turns_y, turns_y + 180};
   for (double t : extremes) {
-    if (!OnArc(t, c.sk, sweep)) continue;
+    if (!OnArc(c, t)) continue;
     Point p = CurvePoint(c, t);
     AddPoint(box, p.x, p.y);
   }

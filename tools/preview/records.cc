@@ -18,19 +18,21 @@ static bool Usable(const double* values, int n) {
   return true;
 }
 
-// Reads up to n (at most 7) reals from 1-based position pos into values.
-// Returns how many, or -1 when fewer than `need` read or one is not usable.
-static int ReadValues(const char* line, size_t len, size_t pos, double* values, int n, int need) {
-  double* fields[7];
-  for (int i = 0; i < n; i++) fields[i] = &values[i];
-  int got = ReadReals(FieldsFrom(line, len, pos), fields, n);
+// Reads up to N reals, as many as values holds, from 1-based position pos
+// into values. Returns how many, or -1 when fewer than `need` read or one is
+// not usable.
+template <size_t N>
+static int ReadValues(const char* line, size_t len, size_t pos, double (&values)[N], int need) {
+  double* fields[N];
+  for (size_t i = 0; i < N; i++) fields[i] = &values[i];
+  int got = ReadReals(FieldsFrom(line, len, pos), fields, (int)N);
   if (got < need || !Usable(values, got)) return -1;
   return got;
 }
 
 static RecordUse ReadLine(const char* line, size_t len, Shape* shape) {
   double v[4];
-  if (ReadValues(line, len, 2, v, 4, 4) < 0) return RecordUse::kMalformed;
+  if (ReadValues(line, len, 2, v, 4) < 0) return RecordUse::kMalformed;
   shape->kind = ShapeKind::kLine;
   shape->a = Point{v[0], v[1]};
   shape->b = Point{v[2], v[3]};
@@ -39,7 +41,7 @@ static RecordUse ReadLine(const char* line, size_t len, Shape* shape) {
 
 static RecordUse ReadPoint(const char* line, size_t len, Shape* shape) {
   double v[2];
-  if (ReadValues(line, len, 3, v, 2, 2) < 0) return RecordUse::kMalformed;
+  if (ReadValues(line, len, 3, v, 2) < 0) return RecordUse::kMalformed;
   shape->kind = ShapeKind::kPoint;
   shape->a = Point{v[0], v[1]};
   return RecordUse::kShape;
@@ -47,7 +49,7 @@ static RecordUse ReadPoint(const char* line, size_t len, Shape* shape) {
 
 static RecordUse ReadCircle(const char* line, size_t len, Shape* shape) {
   double v[7] = {0, 0, 0, 0, 0, 1, 0};
-  int n = ReadValues(line, len, 3, v, 7, 3);
+  int n = ReadValues(line, len, 3, v, 3);
   if (n < 0) return RecordUse::kMalformed;
   // A start angle alone makes no arc.
   if (n == 4) v[3] = 0;
@@ -60,7 +62,7 @@ static RecordUse ReadCircle(const char* line, size_t len, Shape* shape) {
 
 static RecordUse ReadText(const char* line, size_t len, Shape* shape) {
   double v[4] = {0, 0, 1, 0};
-  int n = ReadValues(line, len, 3, v, 4, 2);
+  int n = ReadValues(line, len, 3, v, 2);
   const char* quote = (const char*)memchr(line, '"', len);
   if (n < 0 || quote == nullptr) return RecordUse::kMalformed;
   if (n < 4 || (v[2] == 0 && v[3] == 0)) {
