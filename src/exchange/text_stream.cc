@@ -226,7 +226,7 @@ void Emit(TextWriter& out, const char* format, ...) {
   // A long text argument: formatted again into a buffer of its size.
   std::string big((size_t)n + 1, '\0');
   va_start(args, format);
-  vsnprintf(&big[0], big.size(), format, args);
+  vsnprintf(big.data(), big.size(), format, args);
   va_end(args);
   WriteText(out, big.data(), (size_t)n);
 }

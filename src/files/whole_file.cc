@@ -1,8 +1,8 @@
 // Whole files, read and written over.
 #include "files/whole_file.h"
 
-#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ellfoci {
@@ -37,8 +37,8 @@ Whole WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Writte
   // Line by line, as the streams write: each line is one write.
   bool ok = true;
   for (size_t at = 0; ok && at < bytes.size();) {
-    const char* nl = (const char*)memchr(bytes.data() + at, '\n', bytes.size() - at);
-    size_t end = nl != nullptr ? (size_t)(nl - bytes.data()) + 1 : bytes.size();
+    size_t nl = bytes.find('\n', at);
+    size_t end = nl != std::string::npos ? nl + 1 : bytes.size();
     ok = file->Write(bytes.data() + at, end - at);
     at = end;
   }

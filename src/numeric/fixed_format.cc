@@ -95,7 +95,7 @@ size_t FormatNonFinite(char* buf, double v) {
   if (std::isfinite(v)) return 0;
   const char* text = std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : (v < 0 ? "-inf" : "inf");
   size_t n = strlen(text);
-  memcpy(buf, text, n);
+  memcpy(buf, text, n);  // NOLINT(bugprone-not-null-terminated-result): counted text
   return n;
 }
 
@@ -107,7 +107,7 @@ std::string FixedText(double v, int decimals) {
   // A huge real: the C libraries of both builds print its digits exactly.
   int len = snprintf(nullptr, 0, "%.*f", decimals, v);
   std::string big((size_t)len + 1, '\0');
-  snprintf(&big[0], big.size(), "%.*f", decimals, v);
+  snprintf(big.data(), big.size(), "%.*f", decimals, v);
   big.resize((size_t)len);
   return big;
 }

@@ -33,12 +33,19 @@ static void AppendUtf8(std::string& out, unsigned long code) {
 static bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc); }
 static bool IsTrail(unsigned char b) { return b >= 0x40 && b <= 0xfc && b != 0x7f; }
 
+#if !defined(_WIN32)
+// What iconv_open returns when it opens nothing.
+static iconv_t NoConverter() {
+  return (iconv_t)-1;  // NOLINT(performance-no-int-to-ptr): iconv's own value
+}
+#endif
+
 // The converter of two-byte characters, open for one text.
 struct Converter {
 #if defined(_WIN32)
   int unused = 0;
 #else
-  iconv_t cd = (iconv_t)-1;
+  iconv_t cd = NoConverter();
 #endif
 };
 
@@ -54,7 +61,7 @@ static void CloseConverter(Converter& conv) {
 #if defined(_WIN32)
   (void)conv;
 #else
-  if (conv.cd != (iconv_t)-1) iconv_close(conv.cd);
+  if (conv.cd != NoConverter()) iconv_close(conv.cd);
 #endif
 }
 
@@ -76,7 +83,7 @@ static bool AppendTwoByte(Converter& conv, std::string& out, const char* pair) {
   }
   return false;
 #else
-  if (conv.cd == (iconv_t)-1) return false;
+  if (conv.cd == NoConverter()) return false;
   char in_bytes[2] = {pair[0], pair[1]};
   char out_bytes[8];
   char* in_p = in_bytes;

@@ -16,7 +16,7 @@ std::string SvgNumber(double v, int decimals) {
   char buf[96];
   snprintf(buf, sizeof buf, "%.*f", decimals, v);
   size_t n = strlen(buf);
-  if (memchr(buf, '.', n) != nullptr) {
+  if (strchr(buf, '.') != nullptr) {
     while (buf[n - 1] == '0') n--;
     if (buf[n - 1] == '.') n--;
   }
