@@ -41,7 +41,9 @@ std::vector<std::string> Held(const MemoryFileSystem& fs) {
   std::vector<std::string> held;
   for (const std::string& name : fs.StoredNames()) {
     std::string bytes = fs.Contents(name);
-    held.push_back(bytes == "-" ? name + "/" : name + "=" + bytes);
+    std::string entry = name;
+    entry += bytes == "-" ? "/" : "=" + bytes;
+    held.push_back(entry);
   }
   std::sort(held.begin(), held.end());
   return held;

@@ -31,8 +31,8 @@ bool NamesIgnoreCase() {
 
 // The expected contents under the four names. Where names that differ only
 // in case are one name, the upper and lower-case names show the same file.
-std::vector<std::string> Expect(std::string upper, std::string lower, std::string t1,
-                                std::string t2) {
+std::vector<std::string> Expect(std::string upper, std::string lower, const std::string& t1,
+                                const std::string& t2) {
   if (NamesIgnoreCase()) {
     if (upper == "-") upper = lower;
     lower = upper;

@@ -37,7 +37,9 @@ const std::string kInput = kCommentAndEllipse + "ci 10 5 5 0 0 0.8 0\r\n";
 class RefusesReplace : public ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
-  bool ReplaceInOneStep(const char*, const char*, FileError*) override { return false; }
+  bool ReplaceInOneStep(const char* /*from*/, const char* /*to*/, FileError* /*why*/) override {
+    return false;
+  }
 };
 
 // A kind of run, and where the host left its drawing.

@@ -24,7 +24,7 @@ using RunTest = ScratchTest;
 const std::string kRestoreInFile = WithCrLf(kRestoreOfNothing);
 
 // Runs the command in the current folder with args, on the system's files.
-Shown RunIn(std::vector<const char*> args) {
+Shown RunIn(const std::vector<const char*>& args) {
   std::unique_ptr<FileSystem> fs = SystemFileSystem();
   return RunCommand(*fs, args);
 }

@@ -61,7 +61,7 @@ class FailingReader : public ReadHandle {
 // A writing handle that fails every write, the cut and the sync.
 class FailingWriter : public WriteHandle {
  public:
-  bool Write(const char*, size_t) override { return false; }
+  bool Write(const char* /*bytes*/, size_t /*n*/) override { return false; }
   bool Flush() override { return true; }
   bool Cut() override { return false; }
   bool Sync() override { return false; }

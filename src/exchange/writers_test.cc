@@ -87,7 +87,7 @@ TEST(WritersTest, RecordsAsTheirFormatsPrintThem) {
   };
   auto print = [](const char* format, auto... args) {
     std::string s((size_t)snprintf(nullptr, 0, format, args...), '\0');
-    snprintf(&s[0], s.size() + 1, format, args...);
+    snprintf(s.data(), s.size() + 1, format, args...);
     return s;
   };
   const Layout layouts[] = {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,12 @@
 namespace ellfoci {
 
 namespace {
+
+uint64_t Bits(double d) {
+  uint64_t b;
+  memcpy(&b, &d, sizeof b);
+  return b;
+}
 
 TEST(RealReaderTest, ExtentAndValue) {
   struct Case {
@@ -102,7 +109,7 @@ TEST(RealReaderTest, DecimalsMatchTheLibraryConversion) {
     ASSERT_EQ(RealExtent(text), strlen(text)) << text;
     double v = RealValue(text, strlen(text));
     double expected = strtod(text, nullptr);
-    ASSERT_EQ(memcmp(&v, &expected, sizeof v), 0) << text;
+    ASSERT_EQ(Bits(v), Bits(expected)) << text;
   }
 }
 

@@ -68,7 +68,8 @@ TEST(ArgsTest, CommandLines) {
     std::vector<std::string> words = {"ellfoci-preview"};
     words.insert(words.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.reserve(words.size());
+    for (std::string& w : words) argv.push_back(w.data());
     std::string line;
     for (const std::string& w : c.args) line += w + " ";
     PreviewArgs args;
