@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake make g++ googletest python3 mount strace clang-format libmpfr-dev g++-mingw-w64-i686 wine wine32:i386
+bash scripts/ensure-packages.sh cmake make g++ googletest python3 mount strace clang-format clang-tidy libmpfr-dev g++-mingw-w64-i686 wine wine32:i386
 
 echo "== native build"
 cmake --preset native >/dev/null
