@@ -483,9 +483,7 @@ SineCosine SineCosineOfDegrees(int degrees) {
     s = within <= 45 ? fs : fc;
     c = within <= 45 ? fc : fs;
   }
-  SineCosine out;
-  ByQuadrant(
-      quadrant, s, c, [](double v) { return -v; }, &out.sine, &out.cosine);
+  SineCosine out = ByQuadrant(quadrant, SineCosine{s, c}, [](double v) { return -v; });
   // -0 + 0 is +0: a zero of the axes prints without a sign.
   out.sine += 0.0;
   out.cosine += 0.0;
