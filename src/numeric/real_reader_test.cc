@@ -77,6 +77,39 @@ TEST(RealReaderTest, ExponentAfterAVeryLongFraction) {
   }
 }
 
+// A fraction of leading zeros and a few digits keeps the mantissa small, so
+// the exact conversion reads on into the exponent however long the fraction
+// is. The scale is the exponent less the fraction's places: "e96" and "e118"
+// bring it within the powers of ten that conversion takes, the rest leave
+// the real to the library. An exponent digit taken wrongly, some 96 too
+// big, would bring a one-digit exponent after 74 to 127 places within them
+// too, and convert it wrongly. The reference is the library's conversion of
+// the same text, in the "C" locale, which the command never changes.
+TEST(RealReaderTest, ExponentAfterALongFractionOfZeros) {
+  const struct {
+    const char* lead;    // sign and whole part, which adds no scale
+    const char* digits;  // after the fraction's zeros: at most 16
+  } mantissas[] = {{"0.", "1"}, {"-0.", "25"}, {"+000.", "4503599627370497"}, {".", "123456789"}};
+  const int places[] = {60, 73, 74, 75, 86, 96, 97, 105, 117, 118, 119, 127, 140};
+  const char* exponents[] = {"e0",  "e1",  "e2",   "e3",   "e4",  "E5",   "e6",   "e7",
+                             "e8",  "e9",  "e+4",  "E-7",  "e-9", "e05",  "e+09", "e12",
+                             "e22", "e96", "e-95", "e118", "e-0", "e+000"};
+  for (const auto& m : mantissas) {
+    for (int n : places) {
+      size_t zeros = (size_t)n - strlen(m.digits);
+      for (const char* exponent : exponents) {
+        std::string text = m.lead + std::string(zeros, '0') + m.digits + exponent;
+        ASSERT_EQ(RealExtent(text.c_str()), text.size()) << text;
+        double v = RealValue(text.c_str(), text.size());
+        double expected = strtod(text.c_str(), nullptr);
+        EXPECT_EQ(memcmp(&v, &expected, sizeof v), 0)
+            << m.lead << " " << zeros << " zeros " << m.digits << exponent << ": " << v
+            << ", the library " << expected;
+      }
+    }
+  }
+}
+
 TEST(RealReaderTest, NanTakesItsPayload) {
   const struct {
     const char* text;
