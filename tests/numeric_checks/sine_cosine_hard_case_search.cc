@@ -39,7 +39,8 @@ namespace ellfoci {
 
 namespace {
 
-typedef unsigned __int128 u128;
+// GCC's and Clang's 128-bit integer, which -Wpedantic accepts so marked.
+__extension__ typedef unsigned __int128 u128;
 
 constexpr int kPrec = 400;
 constexpr int kChunkBits = 20;
@@ -168,7 +169,7 @@ int HalfPi(int count) {
   mpfr_inits2(kPrec, half_pi, v, r, (mpfr_ptr)0);
   mpfr_const_pi(half_pi, MPFR_RNDN);
   mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
-  for (long k = 1; k * 1.5707963267948966 < 1.6e6; ++k) {
+  for (long k = 1; (double)k * 1.5707963267948966 < 1.6e6; ++k) {
     mpfr_mul_ui(v, half_pi, (unsigned long)k, MPFR_RNDN);
     double x = mpfr_get_d(v, MPFR_RNDN);
     mpfr_d_sub(r, x, v, MPFR_RNDN);
@@ -176,12 +177,12 @@ int HalfPi(int count) {
     best.push_back({x, rd, k});
     if (best.size() > 4096) {
       std::sort(best.begin(), best.end(), nearer);
-      best.resize(count);
+      best.resize((size_t)count);
     }
   }
   mpfr_clears(half_pi, v, r, (mpfr_ptr)0);
   std::sort(best.begin(), best.end(), nearer);
-  for (int i = 0; i < count && i < (int)best.size(); ++i) {
+  for (size_t i = 0; i < (size_t)count && i < best.size(); ++i) {
     printf("x=%a (%.17g) = %ld pi/2 %+.3e\n", best[i].x, best[i].x, best[i].k, best[i].r);
   }
   return 0;
