@@ -16,6 +16,7 @@ if(NOT ellfoci_emulator_name MATCHES "^wine")
 endif()
 find_program(FLOCK flock REQUIRED)
 set(ELLFOCI_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(ELLFOCI_WINEBOOT_LOG ${CMAKE_BINARY_DIR}/wineboot.log)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_prefix_ctest.cmake.in
   ${CMAKE_BINARY_DIR}/wine_prefix_ctest.cmake @ONLY)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/wine_prefix_ctest.cmake)

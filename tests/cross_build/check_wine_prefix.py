@@ -8,31 +8,39 @@ emulator that logs the prefix it was given and its arguments, then read by
   - with WINEPREFIX unset, the build's own prefix is made and booted;
   - with WINEPREFIX set, that one, and not the build's;
   - two reads started at once boot one after the other, never both at once;
+  - a read waits for the boot alone, not for the services it leaves running
+    (they keep what the boot wrote to open, as Wine's do);
   - a boot that fails says so and why, and leaves the tests to run.
 
   check_wine_prefix.py TEMPLATE CMAKE FLOCK
 """
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 
-# Logs its start, waits long enough for a second boot started at the same
-# time to overlap it if nothing keeps them apart, then logs its end; the
-# prefix's name says whether the boot fails.
+# Logs its start, leaves a service running on its output streams (its id
+# kept, for the check to end it), waits long enough for a second boot
+# started at the same time to overlap it if nothing keeps them apart, then
+# logs its end; the prefix's name says whether the boot fails.
 STAND_IN = """#!/bin/sh
 echo "start $WINEPREFIX $*" >> "$LOG"
+sleep 300 &
+echo $! >> "$LOG.services"
 sleep 1
 echo "end $WINEPREFIX" >> "$LOG"
 case "$WINEPREFIX" in *failing*) echo "no display" >&2; exit 3;; esac
 """
+# Far more than a read takes; a read that waits for the services waits 300 s.
+READ_LIMIT = 60
 
 
-def fill(template, prefix, flock, emulator):
+def fill(template, prefix, log, flock, emulator):
     with open(template, encoding="utf-8") as f:
         text = f.read()
-    for name, value in (("ELLFOCI_WINEPREFIX", prefix), ("FLOCK", flock),
-                        ("CMAKE_CROSSCOMPILING_EMULATOR", emulator)):
+    for name, value in (("ELLFOCI_WINEPREFIX", prefix), ("ELLFOCI_WINEBOOT_LOG", log),
+                        ("FLOCK", flock), ("CMAKE_CROSSCOMPILING_EMULATOR", emulator)):
         text = text.replace("@%s@" % name, value)
     return text
 
@@ -65,16 +73,33 @@ def main():
         os.mkdir(os.path.dirname(own))
         script = os.path.join(scratch, "wine_prefix_ctest.cmake")
         with open(script, "w", encoding="utf-8") as f:
-            f.write(fill(template, own, flock, emulator))
+            f.write(fill(template, own, os.path.join(scratch, "build", "wineboot.log"), flock,
+                         emulator))
 
         def read(name, *wineprefixes):
             """Reads the script once per prefix given, all at once; returns
-            the log and each read's (status, output)."""
+            the log and each read's (status, output), a status of None for a
+            read still waiting at READ_LIMIT."""
             log = os.path.join(scratch, name + ".log")
             procs = [start(cmake, script, log, p) for p in wineprefixes]
-            ends = [(p.wait(), p.stdout.read()) for p in procs]
-            for p in procs:
-                p.stdout.close()
+            ends = []
+            try:
+                for p in procs:
+                    try:
+                        said, _ = p.communicate(timeout=READ_LIMIT)
+                        ends.append((p.returncode, said))
+                    except subprocess.TimeoutExpired:
+                        p.kill()
+                        said, _ = p.communicate()
+                        ends.append((None, said))
+                        problems.append("%s: the read waited for the services the boot left"
+                                        % name)
+            finally:
+                for pid in lines(log + ".services"):
+                    try:
+                        os.kill(int(pid), signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
             return lines(log), ends
 
         log, ends = read("unset", None)
@@ -101,7 +126,7 @@ def main():
         status, said = ends[0]
         if status != 0 or "wineboot in %s failed (3)" % failing not in said or \
                 "no display" not in said:
-            problems.append("a failing boot: status %d, said %r" % (status, said))
+            problems.append("a failing boot: status %s, said %r" % (status, said))
     for p in problems:
         print(p)
     if not problems:
