@@ -157,12 +157,14 @@ void ExpectRestoreBlock(Lines& in, const DrawingAttributes& attrs) {
 }
 
 // The options an input chooses: colours and text kind from signed bytes,
-// spelt with either lead character and either case, and a diagnostic level.
+// spelt with either lead character and either case, a diagnostic level, and
+// an eccentric angle of P from the colours' bytes, over many turns.
 Settings ApplyOptions(const uint8_t* bytes) {
   Settings settings;
   std::string echo, errors;
   TextWriter report = MemoryWriter(&echo);
   TextWriter err = MemoryWriter(&errors);
+  const Console console{report, err};
   uint8_t flags = bytes[0];
   std::string lead = (flags & 0x20) != 0 ? "/" : "-";
   bool upper = (flags & 0x40) != 0;
@@ -170,10 +172,14 @@ Settings ApplyOptions(const uint8_t* bytes) {
   for (int i = 0; i < 3; i++) {
     if ((flags & (1 << i)) == 0) continue;
     char letter = upper ? (char)(letters[i] - 'a' + 'A') : letters[i];
-    opt(settings, (lead + letter + std::to_string((int8_t)bytes[1 + i])).c_str(), report, err);
+    opt(settings, (lead + letter + std::to_string((int8_t)bytes[1 + i])).c_str(), console);
+  }
+  if ((flags & 0x80) != 0) {
+    int degrees = (int8_t)bytes[1] * 256 + bytes[2];
+    opt(settings, (lead + (upper ? "P" : "p") + std::to_string(degrees)).c_str(), console);
   }
   int level = (flags >> 3) & 3;
-  if (level != 0) opt(settings, (lead + "t" + std::to_string(level)).c_str(), report, err);
+  if (level != 0) opt(settings, (lead + "t" + std::to_string(level)).c_str(), console);
   return settings;
 }
 
