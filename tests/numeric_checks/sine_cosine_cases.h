@@ -61,6 +61,16 @@ const HardCase kHardCases[] = {
     {"cosine series, sin 9.4e-14 units below half-way", 0x1.9251e7c29f5fep-1, 0x1.6a2d635647433p-1, 0x1.69e665fec14e4p-1, false},
     {"cosine series, cos 1.2e-13 units above half-way", 0x1.91f1308462c02p-1, 0x1.69e9002787161p-1, 0x1.6a2ac9ab4ba9fp-1, false},
     {"cosine series, sin 3.0e-13 units above half-way", 0x1.922a8da6be1fbp-1, 0x1.6a119186790ebp-1, 0x1.6a023b1fd8b71p-1, false},
+    // Within a few rounding margins (8.0e-14 units here) of a half-way point,
+    // on either side, for each series: a term of the series moved far more
+    // than a unit, by four margins at pi/4 (kernel_constants_ulp_check.py
+    // --margins), carries one of them over the point and past the margin,
+    // where the estimate rounds it the wrong way. The cosine series' are the
+    // ones above; the sine series' came from quarter-pi sine 6000000 3e-13,
+    // the nearest 1.3e13 doubles (5 hits; on each side, the one that needs the
+    // fewest margins).
+    {"sine series, cos 1.0e-13 units above half-way", 0x1.9239880242e2bp-1, 0x1.6a1c287239668p-1, 0x1.69f7a371eac3ep-1, false},
+    {"sine series, cos 1.7e-13 units below half-way", 0x1.9251f673364dcp-1, 0x1.6a2d6db865c8cp-1, 0x1.69e65b9a9913p-1, false},
     // 312.26227064954031 degrees, 3 pi/2 + 0.7376: the sine, from the cosine
     // series, lies 2.0e-9 units below a half-way point; a circle record
     // of radius 1e6 at that angle prints it in F1's y, -740074.114261401584.
