@@ -15,9 +15,11 @@ about twenty minutes. It builds in a folder of its own, natively, and needs
 MPFR (Debian's libmpfr-dev).
 
   python3 tests/numeric_checks/kernel_constants_ulp_check.py [--build-dir DIR] [--only TEXT]
+      [--margins K]
 
 --only keeps the constants whose name contains TEXT ("kCosineTerms", "line 397").
-DIR defaults to build/kernel-ulp-check.
+DIR defaults to build/kernel-ulp-check. --margins changes the terms of the
+series by K rounding margins instead (below).
 
 Some changes cannot alter any correctly rounded result: the sine and cosine
 give the same correct doubles either way, so no check can catch them, and
@@ -47,6 +49,25 @@ the report lists them as not caught. They are:
   - starting values that are always overwritten, the zero low halves the
     tails start with, and the zero that the fixed-point rounding returns
     for a fraction that is never zero.
+
+With --margins K the run changes the terms of the series instead, and by
+more than a unit where a unit is too little to matter: each term whose unit
+moves the series at pi/4 by less than K margins (the low halves, the last
+terms and the tails, some of them by far more than the term itself) is
+moved, up and down, by what moves the series there by K margins. A change
+by one margin is the least that could alter a result, and in practice
+alters none: the result it carries over a half-way point lands within one
+margin of it, where the rounding test turns it away. K margins carry a
+result that lies within K - 1 margins of a half-way point, on the side the
+change moves away from, over it and past the margin, so the check catches
+the change where its hard cases hold such a result for each series and
+each side, near enough to pi/4 that the term keeps its weight (a term of
+high power weighs less below pi/4). sine_cosine_cases.h holds them for
+K = 4, the default, within 4e-4 of pi/4, where every term keeps 98% of its
+weight: the nearest to a half-way point that the search found among the
+1.3e13 doubles there need up to 3.2 margins (the sine series, below the
+point), so a smaller K would take a longer search. The run makes 64
+changes in some two minutes, a change the check misses ten seconds or so.
 """
 import argparse
 import math
@@ -84,23 +105,25 @@ def value_of(literal):
 
 
 class Constant:
-    def __init__(self, start, end, literal, negative, name, line):
+    def __init__(self, start, end, literal, minus, name, line):
         self.start, self.end, self.literal = start, end, literal
-        self.negative = negative
+        # Where the literal's minus sign stands (None: it has none), for a
+        # change that drops it.
+        self.minus = minus
         self.name = name
         self.line = line
         magnitude = value_of(literal)
-        self.value = -magnitude if negative else magnitude
+        self.value = -magnitude if minus is not None else magnitude
 
     def changed(self, text, up):
         """text with this constant one unit up or down."""
-        new = math.nextafter(self.value, math.inf if up else -math.inf)
-        spelled = float.hex(abs(new))
-        if self.negative:
-            assert new < 0
-            return text[:self.start] + spelled + text[self.end:]
+        return self.changed_to(text, math.nextafter(self.value, math.inf if up else -math.inf))
+
+    def changed_to(self, text, new):
+        """text with this constant's value new, whatever its sign."""
+        start = self.minus if self.minus is not None else self.start
         sign = "-" if new < 0 else ""
-        return text[:self.start] + sign + spelled + text[self.end:]
+        return text[:start] + sign + float.hex(abs(new)) + text[self.end:]
 
 
 def constants(text):
@@ -113,7 +136,9 @@ def constants(text):
     found = []
     for m in LITERAL.finditer(code):
         before = code[:m.start()].rstrip()
-        negative = before.endswith("-") and before[:-1].rstrip()[-1:] in ("{", ",", "(", "=")
+        minus = None
+        if before.endswith("-") and before[:-1].rstrip()[-1:] in ("{", ",", "(", "="):
+            minus = len(before) - 1
         line = code.count("\n", 0, m.start()) + 1
         name = None
         for start, end, kind, ident, is_array in spans:
@@ -127,7 +152,7 @@ def constants(text):
                     name = "%s[%d]" % (ident, index) if is_array else ident
         if name is None:
             name = "line %d: %s" % (line, m.group(1))
-        found.append(Constant(m.start(1), m.end(1), m.group(1), negative, name, line))
+        found.append(Constant(m.start(1), m.end(1), m.group(1), minus, name, line))
     # Tell apart the unnamed ones that share a line.
     for c in found:
         same = [d for d in found if d.name == c.name]
@@ -141,20 +166,40 @@ def constants(text):
 SERIES = re.compile(r"k(Sine|Cosine)(Terms|Tail)\[(\d+)\]")
 
 
-def margin_share(c, up):
-    """For a term of a series: how far the change moves the series' result at
-    pi/4, where the term weighs most, as a share of the rounding test's margin
-    there (2^-96 of the result). Below 1, no correctly rounded result can
-    change. None for the other constants."""
+def margin_weight(c):
+    """For a term of a series: what a change of 1 in it moves the series'
+    result by at pi/4, where the term weighs most, as a share of the rounding
+    test's margin there (2^-96 of the result). None for the other constants."""
     m = SERIES.match(c.name)
     if not m:
         return None
     power = int(m.group(3)) if m.group(2) == "Terms" else 9 + int(m.group(3))
-    step = abs(math.nextafter(c.value, math.inf if up else -math.inf) - c.value)
     r = math.pi / 4
-    moved = step * r ** (2 * power) * (r if m.group(1) == "Sine" else 1)
+    moved = r ** (2 * power) * (r if m.group(1) == "Sine" else 1)
     result = math.sin(r) if m.group(1) == "Sine" else math.cos(r)
     return moved / (2.0 ** -96 * result)
+
+
+def margin_share(c, up):
+    """For a term of a series: how far its change by one unit up or down
+    moves the series' result at pi/4, as a share of the margin there. Below
+    1, no correctly rounded result can change. None for the other
+    constants."""
+    weight = margin_weight(c)
+    if weight is None:
+        return None
+    return abs(math.nextafter(c.value, math.inf if up else -math.inf) - c.value) * weight
+
+
+def margin_change(c, margins, up):
+    """The value of the term c moved up or down by what moves the series at
+    pi/4 by the given number of margins; None when one unit moves it that far
+    already, or c is no term of a series."""
+    weight = margin_weight(c)
+    if weight is None or min(margin_share(c, True), margin_share(c, False)) >= margins:
+        return None
+    step = margins / weight
+    return c.value + step if up else c.value - step
 
 
 def run(cmd, **kw):
@@ -197,12 +242,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build", "kernel-ulp-check"))
     parser.add_argument("--only", default="")
+    parser.add_argument("--margins", type=float, nargs="?", const=4.0, default=None, metavar="K",
+                        help="change the terms of the series by K margins at pi/4 (4 if not given)")
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
 
     with open(SOURCE, encoding="utf-8") as f:
         original = f.read()
     chosen = [c for c in constants(original) if args.only in c.label]
+    if args.margins is not None:
+        chosen = [c for c in chosen if margin_change(c, args.margins, True) is not None]
     if not chosen:
         sys.exit("no constant matches %r" % args.only)
 
@@ -216,20 +265,34 @@ def main():
 
     # A kill ends the run through the finally below, which puts the file back.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    print("For a term of a series, the column after its name is how far one unit moves the")
-    print("series at pi/4 as a share of the rounding test's margin: below 1 nothing can change.")
+    if args.margins is None:
+        print("For a term of a series, the column after its name is how far one unit moves the")
+        print("series at pi/4 as a share of the rounding test's margin: below 1 nothing can change.")
+    else:
+        print("Each term moved by %g margins of the series at pi/4; the column after its name" %
+              args.margins)
+        print("is the change, and then how many of the term's units it makes.")
     results = []
     try:
         for c in chosen:
             for up in (True, False):
+                if args.margins is None:
+                    changed = c.changed(original, up)
+                    share = margin_share(c, up)
+                    column = "" if share is None else "%.3g" % share
+                else:
+                    new = margin_change(c, args.margins, up)
+                    changed = c.changed_to(original, new)
+                    column = "%+.3e" % (new - c.value)
+                    if c.value:
+                        column += " (%.3g units)" % (abs(new - c.value) / math.ulp(c.value))
                 with open(SOURCE, "w", encoding="utf-8") as f:
-                    f.write(c.changed(original, up))
+                    f.write(changed)
                 ok, out = build_all(build)
                 caught = caught_by(build, mpfr_command) if ok else ["does not build"]
                 results.append((c, up, caught))
-                share = margin_share(c, up)
                 print("%-4s %-26s %-10s %s" % (
-                    "up" if up else "down", c.label, "" if share is None else "%.3g" % share,
+                    "up" if up else "down", c.label, column,
                     "caught by " + ", ".join(caught) if caught else "NOT CAUGHT"), flush=True)
     finally:
         with open(SOURCE, "w", encoding="utf-8") as f:
@@ -241,7 +304,7 @@ def main():
     print("%d constants, %d changes, %d caught, %d not caught" %
           (len(chosen), len(results), len(results) - len(missed), len(missed)))
     for c, up in missed:
-        share = margin_share(c, up)
+        share = margin_share(c, up) if args.margins is None else None
         print("  not caught: %s %s (line %d, %s)%s" % (
             c.label, "up" if up else "down", c.line, c.literal,
             "" if share is None else ", %.3g of the margin" % share))
