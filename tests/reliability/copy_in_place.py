@@ -179,6 +179,23 @@ def mode_of(entry):
     return "mode %o" % entry[2] if entry is not None and entry[0] == "file" else "no file"
 
 
+def files_left(held, work, exchange, output):
+    """What a run left, for the figures and the problems: the exchange file
+    (through held) and the work file with its mode."""
+    return "exchange file %s; work file %s, %s" % (
+        what(read(held), exchange, output), what(bytes_of(work), exchange, output), mode_of(work))
+
+
+def failed_keeping_all(result, wanted, held, files, way, exchange, output):
+    """Whether the run failed as wanted and lost nothing: the input still in
+    the exchange file, the whole output in the work file, unmarked, and no
+    other name in the folder."""
+    work = files.get(WORK)
+    return (result == wanted and read(held) == exchange and
+            sorted(files) == names_after(way, True) and bytes_of(work) == output and
+            work[2] != MARKED)
+
+
 def strace(log, paths, calls, injects=()):
     """The strace command line that traces calls on paths (the paths of
     their descriptors, -y, or the names they are given) into log and makes
@@ -428,19 +445,15 @@ def write_fails_mid_copy(runner):
                                         ["%s:error=EIO:when=%d" % (call, when)])
             files = contents(folder)
             work = files.get(WORK)
-            figure = "%-38s %s; exchange file %s; work file %s, %s" % (
+            figure = "%-38s %s; %s" % (
                 "EIO at %s %d of %d, %s:" % (call, found.index(when) + 1, len(found), way),
-                shown(result),
-                what(read(held), exchange, output), what(bytes_of(work), exchange, output),
-                mode_of(work))
+                shown(result), files_left(held, work, exchange, output))
             if "(INJECTED)" not in log:
                 problems.append("%s: the fault never came" % row)
-            if (result != CANNOT_WRITE_EXCHANGE or read(held) != exchange or
-                    sorted(files) != names_after(way, True) or bytes_of(work) != output or
-                    work[2] == MARKED):
-                problems.append("%s: the run gave %s; the exchange file %s, the work file %s, %s"
-                                % (row, shown(result), what(read(held), exchange, output),
-                                   what(bytes_of(work), exchange, output), mode_of(work)))
+            if not failed_keeping_all(result, CANNOT_WRITE_EXCHANGE, held, files, way, exchange,
+                                      output):
+                problems.append("%s: the run gave %s; %s"
+                                % (row, shown(result), files_left(held, work, exchange, output)))
             more, next_figure = next_run_is_ordinary(runner, folder, way, held, output)
             problems += ["%s: %s" % (row, p) for p in more]
             print("%s; %s" % (figure, next_figure))
@@ -490,11 +503,9 @@ def killed_mid_copy(runner):
                                       ["%s:signal=SIGKILL:when=%d" % (call, when)])
             left = contents(folder)
             work = left.get(WORK)
-            print("%-34s %s; exchange file %s; work file %s, %s" % (
+            print("%-34s %s; %s" % (
                 "SIGKILL at %s %d of %d:" % (call, found.index(when) + 1, len(found)),
-                shown(result),
-                what(read(held), exchange, output), what(bytes_of(work), exchange, output),
-                mode_of(work)))
+                shown(result), files_left(held, work, exchange, output)))
             if result[0] != -signal.SIGKILL:
                 problems.append("%s: the kill never came; the run gave %s" % (row, shown(result)))
                 continue
@@ -549,18 +560,13 @@ def work_file_unreadable(runner):
                                         ["%s:error=EIO:when=%d" % (call, when)])
             files = contents(folder)
             work = files.get(WORK)
-            print("%-30s %s; exchange file %s; work file %s, %s" % (
-                "EIO at the first %s, %s:" % (call, way), shown(result),
-                what(read(held), exchange, output), what(bytes_of(work), exchange, output),
-                mode_of(work)))
+            print("%-30s %s; %s" % ("EIO at the first %s, %s:" % (call, way), shown(result),
+                                    files_left(held, work, exchange, output)))
             if "(INJECTED)" not in log:
                 problems.append("%s: the fault never came" % way)
-            if (result != CANNOT_READ_WORK or read(held) != exchange or
-                    sorted(files) != names_after(way, True) or bytes_of(work) != output or
-                    work[2] == MARKED):
-                problems.append("%s: the run gave %s; the exchange file %s, the work file %s, %s"
-                                % (way, shown(result), what(read(held), exchange, output),
-                                   what(bytes_of(work), exchange, output), mode_of(work)))
+            if not failed_keeping_all(result, CANNOT_READ_WORK, held, files, way, exchange, output):
+                problems.append("%s: the run gave %s; %s"
+                                % (way, shown(result), files_left(held, work, exchange, output)))
     return problems
 
 
@@ -694,19 +700,15 @@ def size_limit_at_the_copy(runner, exchange, output):
                 os.remove(log)
         files = contents(folder)
         work = files.get(WORK)
-        print("a limit of %d bytes set after the copy's first write: %s; exchange file %s; work "
-              "file %s, %s" % (limit, shown(result), what(read(held), exchange, output),
-                               what(bytes_of(work), exchange, output), mode_of(work)))
+        print("a limit of %d bytes set after the copy's first write: %s; %s"
+              % (limit, shown(result), files_left(held, work, exchange, output)))
         if late:
             return ["at the copy in place: " + late]
         problems = []
-        if (result != CANNOT_WRITE_EXCHANGE or read(held) != exchange or
-                sorted(files) != names_after(LINK, True) or bytes_of(work) != output or
-                work[2] == MARKED):
-            problems.append("at the copy in place: the run gave %s; the exchange file %s, the "
-                            "work file %s, %s" % (shown(result), what(read(held), exchange, output),
-                                                  what(bytes_of(work), exchange, output),
-                                                  mode_of(work)))
+        if not failed_keeping_all(result, CANNOT_WRITE_EXCHANGE, held, files, LINK, exchange,
+                                  output):
+            problems.append("at the copy in place: the run gave %s; %s"
+                            % (shown(result), files_left(held, work, exchange, output)))
         more, figure = next_run_is_ordinary(runner, folder, LINK, held, output)
         print("  " + figure)
         return problems + ["at the copy in place: " + p for p in more]
