@@ -66,12 +66,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
-from case_files import drawing, read, write  # noqa: E402
+from case_files import EXCHANGE, SKIP, WORK, drawing, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
-SKIP = 77
-EXCHANGE = "JWC_TEMP.TXT"
-WORK = "JWC_TEMP.$$$"
 TARGET = "drawing.txt"  # what a linked exchange file leads to
 DONE = (0, b"", b"")
 CANNOT_WRITE_EXCHANGE = (255, b"", b"Cannot write file: JWC_TEMP.TXT \n")

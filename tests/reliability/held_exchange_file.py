@@ -54,13 +54,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 import case_report  # noqa: E402
-from case_files import drawing, write  # noqa: E402
+from case_files import EXCHANGE, SKIP, WORK, drawing, write  # noqa: E402
 import run_binary  # noqa: E402
 from whole_exchange_file import Runner, clear, contents  # noqa: E402
 
-SKIP = 77
-EXCHANGE = "JWC_TEMP.TXT"
-WORK = "JWC_TEMP.$$$"
 REFUSED = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
 ENDED_WELL = (0, b"", b"")
 HOLDER = "hold_file.exe"

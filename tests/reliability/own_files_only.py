@@ -58,12 +58,9 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
-from case_files import mount_tmpfs, read, write  # noqa: E402
+from case_files import EXCHANGE, SKIP, WORK, mount_tmpfs, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
-SKIP = 77
-EXCHANGE = "JWC_TEMP.TXT"
-WORK = "JWC_TEMP.$$$"
 REFUSED = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
 INPUT = b"# drawing\r\nlg3\r\nci 100 50 50 0 0 0.6 0\r\n"
 

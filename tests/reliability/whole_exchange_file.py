@@ -40,12 +40,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
-from case_files import drawing, mount_tmpfs, read, write  # noqa: E402
+from case_files import EXCHANGE, SKIP, WORK, drawing, mount_tmpfs, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
-SKIP = 77
-EXCHANGE = "JWC_TEMP.TXT"
-WORK = "JWC_TEMP.$$$"
 REFUSED = b"Cannot open file: JWC_TEMP.$$$ \n"
 
 

@@ -6,6 +6,12 @@ system of a given size to run in.
 import os
 import subprocess
 
+# The command's two names in its folder, and the status a case script
+# exits with when its case cannot be made where it runs.
+EXCHANGE = "JWC_TEMP.TXT"
+WORK = "JWC_TEMP.$$$"
+SKIP = 77
+
 
 def write(path, data):
     with open(path, "wb") as f:
