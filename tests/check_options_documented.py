@@ -5,9 +5,9 @@ Reads the options from the usage the built command prints for --help (the
 usage comes from the command's own table of options, so a new option shows
 there first): each "-x<n>" with its default in brackets, and each letter
 that is accepted with no effect. Then every document must name each of
-them: README.md's option list and both user guides, a line that names
-"-x<n>" and the default as a number of its own; an accepted letter named as
-"-x" anywhere.
+them: an option with its default on one line, in the form of that
+document's option list (README.md's table row, the English guide's column,
+the Japanese guide's 既定値); an accepted letter named as "-x" anywhere.
 
   check_options_documented.py --binary BUILT_COMMAND --source-dir DIR
 """
@@ -17,7 +17,12 @@ import re
 import subprocess
 import sys
 
-DOCUMENTS = ["README.md", "packaging/README-en.txt.in", "packaging/README-ja.txt.in"]
+# Each document, and the line that names an option with its default there.
+DOCUMENTS = {
+    "README.md": r"^\| `-%s<n>` \|.*\| %s \|$",
+    "packaging/README-en.txt.in": r"^  -%s<n> .* %s$",
+    "packaging/README-ja.txt.in": r"^  ・-%s<n>（既定値 %s）$",
+}
 
 
 def options_of(usage):
@@ -36,12 +41,9 @@ def options_of(usage):
 
 def faults(name, text, valued, ignored):
     found = []
-    lines = text.splitlines()
     for letter, default in valued:
-        tag = "-%s<n>" % letter
-        number = re.compile(r"(?<![\d.-])%s(?![\d.])" % re.escape(default))
-        if not any(tag in line and number.search(line.split(tag, 1)[1]) for line in lines):
-            found.append("%s: no line names %s with its default %s" % (name, tag, default))
+        if not re.search(DOCUMENTS[name] % (letter, re.escape(default)), text, re.M):
+            found.append("%s: no line names -%s<n> with its default %s" % (name, letter, default))
     for letter in ignored:
         if not re.search(r"(?<![\w-])-%s(?![\w<])" % letter, text):
             found.append("%s: does not name -%s" % (name, letter))

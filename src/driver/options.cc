@@ -182,12 +182,11 @@ static void EchoSettings(const Settings& settings, TextWriter& report) {
 
 void opt(Settings& settings, const char* arg, const Console& console) {
   int letter = arg[0] != '\0' ? tolower((unsigned char)arg[1]) : '\0';
-  const char* value = letter != '\0' ? arg + 2 : arg + 1;
   const OptionRow* row = letter != '\0' ? RowOf(letter) : nullptr;
   if (row == nullptr) {
     Emit(console.err, "\n illegal Option.\n");
   } else if (row->field != nullptr) {
-    settings.*row->field = ValueOf(row->rule, value, settings.*row->field);
+    settings.*row->field = ValueOf(row->rule, arg + 2, settings.*row->field);
   }
   if (settings.isTest >= 3) EchoSettings(settings, console.out);
 }

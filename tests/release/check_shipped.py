@@ -9,8 +9,9 @@
 
   check_shipped.py guides --source-dir DIR --version V
       checks the two user guides and the change history as the zip ships
-      them, from their sources: what they must mention, each option with its
-      default, lines of at most 80 columns, the Japanese line-break rules (no
+      them, from their sources: what they must mention (each option with its
+      default is tests/check_options_documented.py's, from the command's own
+      table), lines of at most 80 columns, the Japanese line-break rules (no
       word split across a line end, a blank between kana or kanji and Latin
       letters or digits) and the Japanese guide's terms; the history's
       versions, newest first, the newest the one shipped
@@ -216,13 +217,6 @@ GUIDE_MUSTS = {
     "README-en.txt": ("focal radii", "flatness ratio", "Disclaimer", "Uninstalling",
                       "Quick start", "Appendix", "eccentric angle", "P = (r cos t, k r sin t)", "完了"),
 }
-# Each option with its default, on one line of each guide.
-GUIDE_OPTIONS = {
-    "README-ja.txt": [r"・-%s<n>（既定値 %s）" % (letter, default)
-                      for letter, default in (("a", 3), ("b", 1), ("c", 2), ("p", 60), ("t", 0))],
-    "README-en.txt": [r"^  -%s<n> .* %s\r?$" % (letter, default)
-                      for letter, default in (("a", 3), ("b", 1), ("c", 2), ("p", 60), ("t", 0))],
-}
 
 
 def columns(line):
@@ -316,9 +310,6 @@ def check_guide(checks, name, data, version):
                  "--help", "50000", "L1 + L2 =", "LICENSE.txt", "Vista", "SmartScreen",
                  "ellfoci-%s\\" % version) + GUIDE_MUSTS.get(name, ()):
         checks.expect(must in text, "%s: does not mention %s" % (name, must))
-    for pattern in GUIDE_OPTIONS.get(name, ()):
-        checks.expect(re.search(pattern, text, re.M) is not None,
-                      "%s: no line names the option and its default as %s" % (name, pattern))
     japanese = name.endswith("-ja.txt")
     for fault in layout_faults(text, japanese) + (term_faults(text) if japanese else []):
         checks.expect(False, "%s: %s" % (name, fault))
