@@ -343,6 +343,22 @@ bool RoundFixed(const Fixed& a, int n, double* out) {
   return !wrapped && NearestDouble(low, n) == NearestDouble(high, n);
 }
 
+// Ziv's strategy: rounds sin and cos of f * pi/2 into *s and *c, with f
+// from fraction(n, &f) to n words, from first_words on and more words until
+// both round certainly. Values that are never half-way between two doubles
+// are decided by some precision; the last round has 1024 bits.
+template <typename Fraction>
+void RoundWhenSure(int first_words, Fraction fraction, double* s, double* c) {
+  for (int n = first_words; n <= kMaxWords; n *= 2) {
+    Fixed f, fs, fc;
+    fraction(n, &f);
+    FixedSineCosine(f, n, &fs, &fc);
+    bool sure_s = RoundFixed(fs, n, s);
+    bool sure_c = RoundFixed(fc, n, c);
+    if (sure_s && sure_c) return;
+  }
+}
+
 // sin x and cos x from those of r, for x = quadrant * pi/2 + r; Pair is
 // DDPair or SineCosine.
 template <typename Pair, typename Negate>
@@ -433,18 +449,11 @@ SineCosine PreciseSineCosine(double x) {
   double s = 0.0, c = 0.0;
   int quadrant = 0;
   bool below = false;
-  // Ziv's strategy: more words until both round certainly. The exact values
-  // are transcendental, never a double or a half-way point, so some
-  // precision decides them; the published searches for the hardest cases put
-  // it far below the 1024 bits of the last round.
-  for (int n = 8; n <= kMaxWords; n *= 2) {
-    Fixed f, fs, fc;
-    quadrant = Reduce(std::fabs(x), n, &f, &below);
-    FixedSineCosine(f, n, &fs, &fc);
-    bool sure_s = RoundFixed(fs, n, &s);
-    bool sure_c = RoundFixed(fc, n, &c);
-    if (sure_s && sure_c) break;
-  }
+  // The exact values are transcendental, never a double or a half-way
+  // point; the published searches for the hardest cases put the precision
+  // that decides them far below the 1024 bits of the last round.
+  RoundWhenSure(
+      8, [&](int n, Fixed* f) { quadrant = Reduce(std::fabs(x), n, f, &below); }, &s, &c);
   if (below) s = -s;
   SineCosine out = ByQuadrant(quadrant, SineCosine{s, c}, [](double v) { return -v; });
   if (x < 0) out.sine = -out.sine;
@@ -464,22 +473,18 @@ SineCosine SineCosineOfDegrees(int degrees) {
     int e = within <= 45 ? within : 90 - within;
     double fs = 0.0, fc = 0.0;
     // The exact sines of whole degrees are never half-way between two
-    // doubles (the rational ones are 0, 1/2 and 1), so some precision
-    // decides them, as for SineCosineOf; a few words do.
-    for (int n = 4; n <= kMaxWords; n *= 2) {
-      Fixed f = {};
-      uint64_t rest = (uint64_t)e;
-      for (int i = 0; i < n; ++i) {
-        uint64_t part = rest << 32;
-        f.w[i] = (uint32_t)(part / 90);
-        rest = part % 90;
-      }
-      Fixed sine, cosine;
-      FixedSineCosine(f, n, &sine, &cosine);
-      bool sure_s = RoundFixed(sine, n, &fs);
-      bool sure_c = RoundFixed(cosine, n, &fc);
-      if (sure_s && sure_c) break;
-    }
+    // doubles (the rational ones are 0, 1/2 and 1); a few words decide them.
+    RoundWhenSure(
+        4,
+        [e](int n, Fixed* f) {
+          uint64_t rest = (uint64_t)e;
+          for (int i = 0; i < n; ++i) {
+            uint64_t part = rest << 32;
+            f->w[i] = (uint32_t)(part / 90);
+            rest = part % 90;
+          }
+        },
+        &fs, &fc);
     s = within <= 45 ? fs : fc;
     c = within <= 45 ? fc : fs;
   }
