@@ -23,6 +23,12 @@ enum class Status {
 // What was being done to the file that a failure names.
 enum class Verb { kOpen, kRead, kWrite };
 
+// The verb as the message says it: "open", "read" or "write".
+inline const char* VerbName(Verb verb) {
+  static const char* const kNames[] = {"open", "read", "write"};
+  return kNames[static_cast<int>(verb)];
+}
+
 // A step either finishes or fails with the run's exit status. A failure
 // that names a file is reported once, by the run, as Message() gives it; a
 // silent one has written its own notice, or needs none.
@@ -46,8 +52,7 @@ class [[nodiscard]] Outcome {
   // "Cannot <verb> file: <file> ", with the blank before the line end that
   // the caller adds. Only for a reported failure.
   std::string Message() const {
-    static const char* const kVerbs[] = {"open", "read", "write"};
-    return std::string("Cannot ") + kVerbs[static_cast<int>(verb_)] + " file: " + file_ + " ";
+    return std::string("Cannot ") + VerbName(verb_) + " file: " + file_ + " ";
   }
 
  private:

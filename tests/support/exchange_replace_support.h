@@ -30,9 +30,8 @@ inline bool Marked(const char* name) {
 
 // An outcome as text, so that a failing check shows all of it.
 inline std::string Show(const Outcome& o) {
-  static const char* const kVerbs[] = {"open", "read", "write"};
   return std::to_string(o.exit_status()) + " " +
-         (o.reported() ? std::string(kVerbs[static_cast<int>(o.verb())]) + " " + o.file() : "- -");
+         (o.reported() ? std::string(VerbName(o.verb())) + " " + o.file() : "- -");
 }
 
 // Writes output (plain newlines) into the work file as a run does, then
