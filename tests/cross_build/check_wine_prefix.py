@@ -102,18 +102,14 @@ def main():
                         pass
             return lines(log), ends
 
-        log, ends = read("unset", None)
-        if log != ["start %s wineboot" % own, "end %s" % own] or ends[0][0] != 0:
-            problems.append("WINEPREFIX unset: %r %r" % (log, ends))
-        if not os.path.isdir(own):
-            problems.append("WINEPREFIX unset: the build's prefix was not made")
-
+        # WINEPREFIX unset: the build's own prefix; given: that one. Either is made.
         given = os.path.join(scratch, "given")
-        log, ends = read("given", given)
-        if log != ["start %s wineboot" % given, "end %s" % given] or ends[0][0] != 0:
-            problems.append("WINEPREFIX given: %r %r" % (log, ends))
-        if not os.path.isdir(given):
-            problems.append("WINEPREFIX given: it was not made")
+        for name, prefix, made in (("unset", None, own), ("given", given, given)):
+            log, ends = read(name, prefix)
+            if log != ["start %s wineboot" % made, "end %s" % made] or ends[0][0] != 0:
+                problems.append("WINEPREFIX %s: %r %r" % (name, log, ends))
+            if not os.path.isdir(made):
+                problems.append("WINEPREFIX %s: the prefix %s was not made" % (name, made))
 
         fresh = os.path.join(scratch, "fresh")
         log, ends = read("twice", fresh, fresh)
