@@ -253,13 +253,11 @@ def main():
     case = opts.case
     emulator = run_binary.emulator_list(opts.emulator)
 
-    if emulator and os.path.exists(os.path.join(case, "native-only")):
-        print("skipped under an emulator:", open(os.path.join(case, "native-only")).read().strip())
-        return SKIP
-
-    if not emulator and os.path.exists(os.path.join(case, "windows-only")):
-        print("skipped on a native build:",
-              open(os.path.join(case, "windows-only")).read().strip())
+    # A case for one build only says why in the file that marks it.
+    marker, where = ("native-only", "under an emulator") if emulator else (
+        "windows-only", "on a native build")
+    if os.path.exists(os.path.join(case, marker)):
+        print("skipped %s:" % where, open(os.path.join(case, marker)).read().strip())
         return SKIP
 
     environment = {}
