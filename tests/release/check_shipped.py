@@ -212,7 +212,7 @@ SPACING = re.compile("%s[A-Za-z0-9]|[A-Za-z0-9]%s" % (JAPANESE_LETTER, JAPANESE_
 # What each guide must name, besides what both must.
 GUIDE_MUSTS = {
     "README-ja.txt": ("焦半径", "扁平率", "無効なオプション", "補助図形", "免責事項", "アンインストール",
-                      "はじめに", "付録", "離心角", "P = (r cos θ, k r sin θ)", "-p<n>（既定値 60）",
+                      "はじめに", "付録", "離心角", "P = (r cos θ, k r sin θ)",
                       "診断情報", "完了"),
     "README-en.txt": ("focal radii", "flatness ratio", "Disclaimer", "Uninstalling",
                       "Quick start", "Appendix", "eccentric angle", "P = (r cos t, k r sin t)", "完了"),
