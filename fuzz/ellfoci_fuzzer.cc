@@ -4,9 +4,12 @@
 // The first kOptionBytes bytes of an input of at least that size choose the
 // options; the rest is the content as read (plain newlines). Every run is
 // checked against the output's layout: the comment and "bz" chunks copied in
-// order, fourteen records for each ellipse record and none for any other, the
-// not-an-ellipse notice and the level-1 comments where due, and the restore
-// block at the very end. A property that does not hold aborts.
+// order, fourteen records for each ellipse record and none for any other,
+// the focus circles' radius and the sum as the drawing's units and its layer
+// group's scale make them, the not-an-ellipse notice and the level-1
+// comments where due, and the restore block at the very end. A property that
+// does not hold aborts.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "annotate/annotation.h"
 #include "annotate/run_output.h"
 #include "annotate/settings.h"
 #include "driver/options.h"
 #include "exchange/text_stream.h"
 #include "exchange/values.h"
+#include "numeric/fixed_format.h"
 #include "support/expected_lines.h"
 #include "support/reference_chunks.h"
 
@@ -37,15 +42,50 @@ void Check(bool holds, const char* property, const std::string& detail) {
   if (!holds) Fail(property, detail);
 }
 
-// Whether a "ci" chunk is an ellipse: as the scanner reads it, up to seven
-// reals from the third character, the sixth the flatness ratio, and a ratio
-// that is missing or exactly kNoRatio marks a plain circle.
-bool IsEllipse(const std::string& chunk) {
-  double sink[6];
-  double hp = kNoRatio;
-  double* fields[] = {&sink[0], &sink[1], &sink[2], &sink[3], &sink[4], &hp, &sink[5]};
-  ReadReals(FieldsFrom(chunk.c_str(), chunk.size(), kAfterTag), fields, 7);
-  return hp != kNoRatio;
+// What the chunks so far say of the ellipse to come: its record, which keeps
+// the earlier records' values where it stops early, the units, and the scale
+// of its layer group.
+struct Model {
+  CircleRecord circle;
+  bool paper = false;  // from the first "bz" chunk on
+  int group = 0;
+  double scales[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+  double GroupScale() const { return group >= 0 && group < 16 ? scales[group] : 1.0; }
+};
+
+void Follow(Model& model, const std::string& chunk) {
+  const char* line = chunk.c_str();
+  char second = chunk.size() >= 2 ? chunk[1] : '\0';
+  if (line[0] == 'b' && second == 'z') model.paper = true;
+  if (line[0] == 'l' && second == 'g') {
+    const char* cursor = FieldsFrom(line, chunk.size(), kAfterTag);
+    ReadHex(cursor, &model.group);
+  }
+  if (line[0] == 'h' && second == 's') {
+    double* fields[16];
+    for (int i = 0; i < 16; i++) fields[i] = &model.scales[i];
+    ReadReals(FieldsFrom(line, chunk.size(), kAfterTagAndOne), fields, 16);
+  }
+  if (line[0] == 'c' && second == 'i') {
+    ReadCircleRecord(model.circle, FieldsFrom(line, chunk.size(), kAfterTag));
+  }
+}
+
+// The focus circles' radius and the sum an ellipse gets: the sum is its real
+// length, 2a times the scale in paper dimensions and 2a in real size; the
+// circles are 4 on paper, 4 times a scale that is finite and above 0 in real
+// size.
+struct Sized {
+  std::string radius;  // twelve decimals
+  std::string sum;     // two decimals
+};
+Sized SizedFor(const Model& model) {
+  double scale = model.GroupScale();
+  double a = AxesOf(model.circle.CR, model.circle.HP).a;
+  bool marks_scaled = !model.paper && std::isfinite(scale) && scale > 0;
+  return {FixedText(4.0 * (marks_scaled ? scale : 1.0), 12),
+          FixedText(2 * a * (model.paper ? scale : 1.0), 2)};
 }
 
 // A reader of the output line by line.
@@ -115,14 +155,14 @@ void ExpectReals(Lines& in, const char* head, int n, size_t decimals, const std:
 }
 
 // The fourteen records of one annotated ellipse.
-void ExpectAnnotation(Lines& in, const Settings& settings) {
+void ExpectAnnotation(Lines& in, const Settings& settings, const Sized& sized) {
   const char* property = "an ellipse record adds its fourteen records";
   Expect(in, "lc" + std::to_string(settings.wLC1) + " \n", property);
   Expect(in, "pn" + std::to_string(settings.wLC1) + " \n", property);
   ExpectReals(in, "pt ", 2, 12, "");
   ExpectReals(in, "pt ", 2, 12, "");
-  ExpectReals(in, "ci ", 2, 12, "4.000000000000 ");
-  ExpectReals(in, "ci ", 2, 12, "4.000000000000 ");
+  ExpectReals(in, "ci ", 2, 12, sized.radius + " ");
+  ExpectReals(in, "ci ", 2, 12, sized.radius + " ");
   ExpectReals(in, "pt ", 2, 12, "");
   Expect(in, "lc" + std::to_string(settings.wLC2) + " \n", property);
   ExpectReals(in, " ", 4, 12, "");
@@ -136,8 +176,8 @@ void ExpectAnnotation(Lines& in, const Settings& settings) {
   const std::string label = "3 0 \"  L1 + L2 = ";
   Check(sum.compare(pos, label.size(), label) == 0, property, sum);
   pos += label.size();
-  Check(sum.size() >= pos + 2 && sum.compare(sum.size() - 2, 2, " \n") == 0, property, sum);
-  Check(IsFixed(sum.substr(pos, sum.size() - 2 - pos), 2), property, sum);
+  Check(sum.compare(pos, std::string::npos, sized.sum + " \n") == 0,
+        "the sum is the major axis's real length", "want " + sized.sum + " got " + sum);
 }
 
 // The restore block, which must end the output.
@@ -202,15 +242,17 @@ static int FuzzOne(const uint8_t* data, size_t size) {
         output.substr(output.size() > 80 ? output.size() - 80 : 0));
   Lines out{output, 0};
   int circles = 0, plain = 0;
+  Model model;
   for (const std::string& chunk : chunks) {
+    Follow(model, chunk);
     char second = chunk.size() >= 2 ? chunk[1] : '\0';
     if (chunk[0] == '#' || (chunk[0] == 'b' && second == 'z')) {
       std::string copy = chunk.back() == '\n' ? chunk : chunk + "\n";
       Expect(out, copy, "each comment and bz chunk is copied, in order");
     } else if (chunk[0] == 'c' && second == 'i') {
       circles++;
-      if (IsEllipse(chunk)) {
-        ExpectAnnotation(out, settings);
+      if (model.circle.HP != kNoRatio) {
+        ExpectAnnotation(out, settings, SizedFor(model));
       } else {
         plain++;
       }

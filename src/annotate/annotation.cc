@@ -11,12 +11,18 @@
 
 namespace ellfoci {
 
-constexpr double kFocusRadius = 4.0;
-// The sum text stands this far right of and above P, in drawing units.
-constexpr double kSumOffset = 3.0;
-
 // A real of the level-2 report: "%.1f", as both builds print it alike.
 static std::string OneDecimal(double v) { return FixedText(v, 1); }
+
+DrawingScale DrawingScaleOf(Units units, double group_scale) {
+  DrawingScale scale;
+  if (units == Units::kPaper) {
+    scale.length = group_scale;
+  } else if (std::isfinite(group_scale) && group_scale > 0) {
+    scale.marks = group_scale;
+  }
+  return scale;
+}
 
 EllipseAxes AxesOf(double cr, double hp) {
   EllipseAxes e;
@@ -33,7 +39,8 @@ EllipseAxes AxesOf(double cr, double hp) {
   return e;
 }
 
-FocusFigure FigureOf(const CircleRecord& ci, double scale, const SineCosine& eccentric) {
+FocusFigure FigureOf(const CircleRecord& ci, const DrawingScale& scale,
+                     const SineCosine& eccentric) {
   FocusFigure figure;
   const EllipseAxes& axes = figure.axes = AxesOf(ci.CR, ci.HP);
   double theta = ci.JK * PAI / 180;
@@ -61,7 +68,11 @@ FocusFigure FigureOf(const CircleRecord& ci, double scale, const SineCosine& ecc
   figure.hy = (ci.CR * (2 * eccentric.sine) * ci.HP) * 0.5;
   figure.px = ci.CX + figure.hx * c - figure.hy * s;
   figure.py = ci.CY + figure.hx * s + figure.hy * c;
-  figure.sum = 2 * axes.a * scale;
+  // At the factors 1 these are the bits of the bare sizes and of 2 a.
+  figure.focus_radius = kFocusRadius * scale.marks;
+  figure.sumx = figure.px + kSumOffset * scale.marks;
+  figure.sumy = figure.py + kSumOffset * scale.marks;
+  figure.sum = 2 * axes.a * scale.length;
   return figure;
 }
 
@@ -71,7 +82,7 @@ void ReadCircleRecord(CircleRecord& ci, const char* values) {
   ReadReals(values, fields, 7);
 }
 
-void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count,
+void QUENDALE(const CircleRecord& ci, const DrawingScale& scale, CircleCount& count,
               const ScanContext& context) {
   const Settings& settings = context.settings;
   TextWriter& fpw = context.fpw;
@@ -100,8 +111,8 @@ void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count,
   Pnout(fpw, settings.wLC1);  // the focus colour is their pen number too
   Ten(fpw, figure.f1x, figure.f1y);
   Ten(fpw, figure.f2x, figure.f2y);
-  Kci(fpw, figure.f1x, figure.f1y, kFocusRadius);
-  Kci(fpw, figure.f2x, figure.f2y, kFocusRadius);
+  Kci(fpw, figure.f1x, figure.f1y, figure.focus_radius);
+  Kci(fpw, figure.f2x, figure.f2y, figure.focus_radius);
   if (reports) {
     Emit(report, "# Ellipse  (hx,hy) = (%s , %s)\n", OneDecimal(figure.hx).c_str(),
          OneDecimal(figure.hy).c_str());
@@ -113,7 +124,7 @@ void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count,
   Cnout(fpw, settings.wCN);
   MojiOutS(fpw, (figure.f1x + figure.px) * 0.5, (figure.f1y + figure.py) * 0.5, "L1");
   MojiOutS(fpw, (figure.f2x + figure.px) * 0.5, (figure.f2y + figure.py) * 0.5, "L2");
-  MojiOutSD(fpw, figure.px + kSumOffset, figure.py + kSumOffset, figure.sum, "  L1 + L2 =");
+  MojiOutSD(fpw, figure.sumx, figure.sumy, figure.sum, "  L1 + L2 =");
 }
 
 }  // namespace ellfoci

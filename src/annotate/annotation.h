@@ -1,14 +1,14 @@
 // Focus annotation of one ellipse.
 //
 // For an ellipse record the annotation writes fourteen records that show the
-// two foci F1 and F2 (points ringed by circles of radius 4), a point P on the
-// ellipse at an eccentric angle (60 degrees unless the settings say
+// two foci F1 and F2 (points ringed by circles of radius 4 mm on paper), a
+// point P on the ellipse at an eccentric angle (60 degrees unless the settings say
 // otherwise: P is (CR cos t, HP CR sin t) in the ellipse's own axes, not
 // the point t degrees round from the centre), the focal radii F1-P and
 // P-F2, the labels "L1" and "L2" at their midpoints, and beside P the text
-// "  L1 + L2 =" with the major axis length: the drawing shows that the two
-// radii add up to it. A circle record without a flatness ratio is a plain
-// circle; it is counted and flagged, and nothing is drawn.
+// "  L1 + L2 =" with the major axis length, its real length: the drawing
+// shows that the two radii add up to it. A circle record without a flatness
+// ratio is a plain circle; it is counted and flagged, and nothing is drawn.
 //
 // Layer: annotate, what the command does with the records; builds on
 // exchange and numeric only.
@@ -56,18 +56,46 @@ constexpr double kNoRatio = -2.0;
 // other field keeps its value where the record stops early.
 void ReadCircleRecord(CircleRecord& ci, const char* values);
 
+// The units of the exchange file's values. The host writes them in real
+// size (millimetres of the building) unless it is asked for paper
+// dimensions (millimetres on paper); then the file holds a "bz" record.
+enum class Units { kRealSize, kPaper };
+
+// How the scale of an ellipse's layer group (100 for 1:100) enters what is
+// drawn, so that the printed length is the real length and the marks keep
+// their size on paper: in paper dimensions the length is multiplied by the
+// scale and the marks are drawn as they are; in real size the length is
+// printed as it is and the marks are multiplied by the scale.
+struct DrawingScale {
+  double length = 1.0;  // factor of the major axis length printed
+  double marks = 1.0;   // factor of the focus circles and the sum text's offset
+};
+
+// The drawing scale for the given units and group scale. In real size a
+// scale that is not finite and greater than 0 draws the marks as they are.
+DrawingScale DrawingScaleOf(Units units, double group_scale);
+
+// The radius of the focus circles and the offset of the sum text from P, to
+// the right and upwards, at the drawing scale's factor 1: millimetres on
+// paper.
+constexpr double kFocusRadius = 4.0;
+constexpr double kSumOffset = 3.0;
+
 // What the annotation draws for the ellipse record ci (centre (CX, CY),
-// radius CR along the axis angle JK in degrees, flatness ratio HP) in a
-// layer group of the given scale, with P at the eccentric angle whose sine
-// and cosine are given (from the half-axis CR).
+// radius CR along the axis angle JK in degrees, flatness ratio HP) at the
+// given drawing scale, with P at the eccentric angle whose sine and cosine
+// are given (from the half-axis CR).
 struct FocusFigure {
   EllipseAxes axes;
   double hx, hy;              // P in the ellipse's own axes
   double f1x, f1y, f2x, f2y;  // the foci
   double px, py;              // P, at the eccentric angle
-  double sum;                 // the major axis length times the scale
+  double focus_radius;        // of the circles round the foci
+  double sumx, sumy;          // where the sum text stands
+  double sum;                 // the major axis length times the length factor
 };
-FocusFigure FigureOf(const CircleRecord& ci, double scale, const SineCosine& eccentric);
+FocusFigure FigureOf(const CircleRecord& ci, const DrawingScale& scale,
+                     const SineCosine& eccentric);
 
 // What the annotation has seen of the circle records so far.
 struct CircleCount {
@@ -76,11 +104,11 @@ struct CircleCount {
 };
 
 // Annotates the circle record ci onto context.fpw, with the settings'
-// colours and text kind, and with scale, the scale of the current layer
-// group, for the printed sum. Counts the record in count; a plain circle sets
-// count.iNoEllipse and writes nothing. At level 2 it writes a report of the
-// record onto context.report.
-void QUENDALE(const CircleRecord& ci, double scale, CircleCount& count, const ScanContext& context);
+// colours and text kind, at the drawing scale of its layer group. Counts the
+// record in count; a plain circle sets count.iNoEllipse and writes nothing.
+// At level 2 it writes a report of the record onto context.report.
+void QUENDALE(const CircleRecord& ci, const DrawingScale& scale, CircleCount& count,
+              const ScanContext& context);
 
 }  // namespace ellfoci
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -31,7 +33,7 @@ struct Annotated {
 };
 
 Annotated Annotate(const CircleRecord& ci, CircleCount& count, const Settings& settings = {},
-                   double scale = 1.0) {
+                   const DrawingScale& scale = {}) {
   Annotated a;
   TextWriter fpw = MemoryWriter(&a.records);
   TextWriter report = MemoryWriter(&a.report);
@@ -68,7 +70,9 @@ TEST(AnnotationTest, RotatedAndScaled) {
   settings.wLC2 = 6;
   settings.wCN = -3;
   CircleCount count;
-  std::string out = Annotate(Ellipse(100, 50, 50, 0.6, 90), count, settings, 2.0).records;
+  std::string out =
+      Annotate(Ellipse(100, 50, 50, 0.6, 90), count, settings, DrawingScaleOf(Units::kPaper, 2.0))
+          .records;
   // cos(pi/2) is not exactly 0, so the foci's x carries a trace of it.
   EXPECT_NE(out.find("lc5 \npn5 \npt 100.000000000000 90.000000000000 \n"
                      "pt 100.000000000000 10.000000000000 \n"),
@@ -77,6 +81,133 @@ TEST(AnnotationTest, RotatedAndScaled) {
   EXPECT_NE(out.find("pt 74.019237886467 75.000000000000 \nlc6 \n"), std::string::npos) << out;
   EXPECT_NE(out.find("cn-3 \n"), std::string::npos) << out;
   EXPECT_NE(out.find("\"  L1 + L2 = 200.00 \n"), std::string::npos) << out;
+}
+
+uint64_t Bits(double v) {
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+TEST(AnnotationTest, DrawingScaleOfTheUnits) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    Units units;
+    double group_scale;
+    double length, marks;
+  } cases[] = {
+      // Paper dimensions: the length times the scale, whatever it is.
+      {Units::kPaper, 100, 100, 1},
+      {Units::kPaper, 0.5, 0.5, 1},
+      {Units::kPaper, 0, 0, 1},
+      {Units::kPaper, -5, -5, 1},
+      {Units::kPaper, nan, nan, 1},
+      {Units::kPaper, inf, inf, 1},
+      // Real size: the marks times the scale where it is finite and above 0.
+      {Units::kRealSize, 100, 1, 100},
+      {Units::kRealSize, 0.5, 1, 0.5},
+      {Units::kRealSize, 1, 1, 1},
+      {Units::kRealSize, 0, 1, 1},
+      {Units::kRealSize, -0.0, 1, 1},
+      {Units::kRealSize, -5, 1, 1},
+      {Units::kRealSize, nan, 1, 1},
+      {Units::kRealSize, -nan, 1, 1},
+      {Units::kRealSize, inf, 1, 1},
+      {Units::kRealSize, -inf, 1, 1},
+  };
+  for (const Case& c : cases) {
+    DrawingScale got = DrawingScaleOf(c.units, c.group_scale);
+    const char* units = c.units == Units::kPaper ? "paper" : "real size";
+    EXPECT_EQ(Bits(got.length), Bits(c.length)) << units << " " << c.group_scale;
+    EXPECT_EQ(Bits(got.marks), Bits(c.marks)) << units << " " << c.group_scale;
+  }
+}
+
+// The three records the drawing scale changes, the focus circles and the
+// sum text; every other record is the same in both units and at every
+// scale.
+TEST(AnnotationTest, TheSumIsTheRealLengthAndTheMarksKeepTheirSizeOnPaper) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    Units units;
+    double group_scale, cr, hp;
+    const char* circle;  // the circle at F1
+    const char* sum;     // the sum text
+  } cases[] = {
+      {"real size 1:100", Units::kRealSize, 100, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 400.000000000000 \n",
+       "ch 425.000000 375.980762 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"paper 1:100", Units::kPaper, 100, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 4.000000000000 \n",
+       "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 10000.00 \n"},
+      {"real size 2:1", Units::kRealSize, 0.5, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 2.000000000000 \n",
+       "ch 126.500000 77.480762 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"paper 2:1", Units::kPaper, 0.5, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 4.000000000000 \n",
+       "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 50.00 \n"},
+      {"real size, scale 0", Units::kRealSize, 0, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 4.000000000000 \n",
+       "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"real size, scale -5", Units::kRealSize, -5, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 4.000000000000 \n",
+       "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"real size, scale nan", Units::kRealSize, nan, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 4.000000000000 \n",
+       "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"real size, scale inf", Units::kRealSize, inf, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 4.000000000000 \n",
+       "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"paper, scale -5", Units::kPaper, -5, 50, 0.6,
+       "ci 140.000000000000 50.000000000000 4.000000000000 \n",
+       "ch 128.000000 78.980762 3 0 \"  L1 + L2 = -500.00 \n"},
+      {"real size, ratio 1: foci at the centre", Units::kRealSize, 100, 50, 1,
+       "ci 100.000000000000 50.000000000000 400.000000000000 \n",
+       "ch 425.000000 393.301270 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"real size, ratio 5/3: the sum uses the longer half-axis", Units::kRealSize, 100, 30,
+       5.0 / 3, "ci 100.000000000000 90.000000000000 400.000000000000 \n",
+       "ch 415.000000 393.301270 3 0 \"  L1 + L2 = 100.00 \n"},
+      {"paper, ratio 5/3", Units::kPaper, 100, 30, 5.0 / 3,
+       "ci 100.000000000000 90.000000000000 4.000000000000 \n",
+       "ch 118.000000 96.301270 3 0 \"  L1 + L2 = 10000.00 \n"},
+  };
+  for (const Case& c : cases) {
+    CircleCount count;
+    const CircleRecord ci = Ellipse(100, 50, c.cr, c.hp, 0);
+    std::string out = Annotate(ci, count, {}, DrawingScaleOf(c.units, c.group_scale)).records;
+    std::string plain = Annotate(ci, count).records;
+    EXPECT_NE(out.find(c.circle), std::string::npos) << c.name << "\n" << out;
+    EXPECT_NE(out.find(c.sum), std::string::npos) << c.name << "\n" << out;
+    // Apart from the two circles and the sum, the records of scale 1.
+    auto without_sizes = [](const std::string& records) {
+      std::string kept;
+      size_t pos = 0;
+      while (pos < records.size()) {
+        size_t end = records.find('\n', pos) + 1;
+        std::string line = records.substr(pos, end - pos);
+        if (line.compare(0, 3, "ci ") != 0 && line.find("L1 + L2") == std::string::npos) {
+          kept += line;
+        }
+        pos = end;
+      }
+      return kept;
+    };
+    EXPECT_EQ(without_sizes(out), without_sizes(plain)) << c.name;
+  }
+}
+
+TEST(AnnotationTest, ScaleOneGivesTheSameBytesInBothUnits) {
+  const CircleRecord ellipses[] = {Ellipse(100, 50, 50, 0.6, 0), Ellipse(-3.7, 1e6, 1e-3, 0.2, 77),
+                                   Ellipse(1e300, -1e300, 1e300, 5, 30)};
+  for (const CircleRecord& ci : ellipses) {
+    CircleCount count;
+    EXPECT_EQ(Annotate(ci, count, {}, DrawingScaleOf(Units::kRealSize, 1)).records,
+              Annotate(ci, count, {}, DrawingScaleOf(Units::kPaper, 1)).records)
+        << ci.CX;
+  }
 }
 
 TEST(AnnotationTest, PlainCircleWritesNothing) {
@@ -164,7 +295,8 @@ TEST(AnnotationTest, Figure) {
        89.929777733255, 124.454435505833, 23.505083806680, 100},
   };
   for (const Case& c : cases) {
-    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk), c.scale, SineCosineOfDegrees(60));
+    FocusFigure g = FigureOf(Ellipse(100, 50, c.cr, c.hp, c.jk),
+                             DrawingScaleOf(Units::kPaper, c.scale), SineCosineOfDegrees(60));
     const double got[] = {g.f1x, g.f1y, g.f2x, g.f2y, g.px, g.py, g.sum};
     const double want[] = {c.f1x, c.f1y, c.f2x, c.f2y, c.px, c.py, c.sum};
     const char* names[] = {"F1 x", "F1 y", "F2 x", "F2 y", "P x", "P y", "sum"};
@@ -173,7 +305,7 @@ TEST(AnnotationTest, Figure) {
 }
 
 // What holds for every figure of the ellipse centred at (-12.5, 40) with CR
-// 25, drawn at scale 1.5.
+// 25, drawn in paper dimensions at scale 1.5.
 void CheckFigure(const FocusFigure& g, double hp, double jk) {
   double l1 = std::hypot(g.px - g.f1x, g.py - g.f1y);
   double l2 = std::hypot(g.px - g.f2x, g.py - g.f2y);
@@ -198,7 +330,8 @@ TEST(AnnotationTest, FocalRadiiAddUpToTheSum) {
   for (double hp : ratios) {
     for (double jk : angles) {
       for (int p : p_angles) {
-        FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), 1.5, SineCosineOfDegrees(p));
+        FocusFigure g = FigureOf(Ellipse(-12.5, 40, 25, hp, jk), DrawingScaleOf(Units::kPaper, 1.5),
+                                 SineCosineOfDegrees(p));
         CheckFigure(g, hp, jk);
       }
     }

@@ -7,6 +7,7 @@
 //                                  in, fpw in the ScanContext (settings.h)
 //   stepcnt, KYlengTotal, ILINE*   Scan (scanner.h)
 //   GROUP, G_SCALE                 Scan; SCALE is GroupScale(scan) per record
+//   the units (real size or paper) Scan, from the first "bz" record
 //   CX, CY, CR, SK, EK, HP, JK     CircleRecord (annotation.h), Scan's
 //                                  last_circle
 //   iCi_cnt, iNoEllipse            CircleCount (annotation.h), Scan's

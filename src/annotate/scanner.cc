@@ -47,12 +47,16 @@ void DispatchRecord(ScanRun& run, const char* line, size_t len) {
       ReadLineRecord(scan, line, len);
       break;
     case 'b':
-      if (second == 'z') CopyLine(context.fpw, line, len);
+      if (second == 'z') {
+        CopyLine(context.fpw, line, len);
+        scan.units = Units::kPaper;
+      }
       break;
     case 'c':
       if (second == 'i') {
         ReadCircleRecord(scan.last_circle, values);
-        QUENDALE(scan.last_circle, GroupScale(scan), scan.circle_count, context);
+        QUENDALE(scan.last_circle, DrawingScaleOf(scan.units, GroupScale(scan)), scan.circle_count,
+                 context);
       }
       if (second == 'n') CaptureTextKind(attrs, values);
       break;

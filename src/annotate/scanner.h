@@ -3,8 +3,9 @@
 // Reads the input chunk by chunk (lines of at most 254 characters) and
 // dispatches each on its first one or two characters, so that every record
 // takes effect before the next is read and the output keeps the input's
-// order: comments and "bz" lines are copied, attribute records are captured,
-// "hs" fills the layer-group scales, and each "ci" record is annotated.
+// order: comments and "bz" lines are copied (the first "bz" puts the values
+// after it in paper dimensions), attribute records are captured, "hs" fills
+// the layer-group scales, and each "ci" record is annotated.
 // Other records (lines, points, texts, ...) produce no output.
 //
 // Layer: annotate, what the command does with the records; builds on
@@ -36,6 +37,8 @@ struct Scan {
   int GROUP = 0;
   double G_SCALE[16] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
                         1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+  // Real size until the first "bz" record, paper dimensions from there on.
+  Units units = Units::kRealSize;
 
   CircleRecord last_circle;      // the latest circle record
   CircleCount circle_count;      // how many, and whether a plain one was met

@@ -133,6 +133,8 @@ std::vector<std::string> Sums(const std::string& out) {
   return sums;
 }
 
+// In paper dimensions (after a "bz" record) the sum is the length times the
+// scale, which shows which group's scale an ellipse takes.
 TEST(ScannerTest, SumFollowsTheScaleOfTheLatestGroup) {
   const std::string ci = "ci 0 0 50 0 0 0.5 0\n";
   std::string every_group;
@@ -169,7 +171,7 @@ TEST(ScannerTest, SumFollowsTheScaleOfTheLatestGroup) {
   };
   for (const Case& c : cases) {
     Scan scan;
-    EXPECT_EQ(Sums(ScanText(scan, c.input)), c.sums) << c.name;
+    EXPECT_EQ(Sums(ScanText(scan, "bz\n" + c.input)), c.sums) << c.name;
   }
 }
 
@@ -230,6 +232,80 @@ TEST(ScannerTest, GroupsOutsideTheTableHaveScaleOne) {
     for (int i = 0; i < 16; i++) scan.G_SCALE[i] = i + 2;
     scan.GROUP = c.group;
     EXPECT_EQ(GroupScale(scan), c.scale) << "group " << c.group;
+  }
+}
+
+// The lines of out that the drawing scale sets: the circles round the foci
+// and the sum texts.
+std::vector<std::string> SizedLines(const std::string& out) {
+  std::vector<std::string> sized;
+  size_t pos = 0;
+  while (pos < out.size()) {
+    size_t end = out.find('\n', pos) + 1;
+    std::string line = out.substr(pos, end - pos);
+    if (line.compare(0, 3, "ci ") == 0 || line.find("L1 + L2") != std::string::npos) {
+      sized.push_back(line);
+    }
+    pos = end;
+  }
+  return sized;
+}
+
+TEST(ScannerTest, TheFirstBzRecordPutsTheRestInPaperDimensions) {
+  const std::string scales = "hs" + [] {
+    std::string s;
+    for (int i = 0; i < 16; i++) s += " 100";
+    return s;
+  }() + "\n";
+  const std::string ellipse = "ci 100 50 50 0 0 0.6 0\n";
+  Scan scan;
+  EXPECT_EQ(scan.units, Units::kRealSize);
+  std::string out =
+      ScanText(scan, "hq\n" + scales + "lg0\n" + ellipse + "bz\n" + ellipse + "bz 2\n" + ellipse);
+  EXPECT_EQ(scan.units, Units::kPaper);
+  const std::vector<std::string> real = {"ci 140.000000000000 50.000000000000 400.000000000000 \n",
+                                         "ci 60.000000000000 50.000000000000 400.000000000000 \n",
+                                         "ch 425.000000 375.980762 3 0 \"  L1 + L2 = 100.00 \n"};
+  const std::vector<std::string> paper = {"ci 140.000000000000 50.000000000000 4.000000000000 \n",
+                                          "ci 60.000000000000 50.000000000000 4.000000000000 \n",
+                                          "ch 128.000000 78.980762 3 0 \"  L1 + L2 = 10000.00 \n"};
+  std::vector<std::string> want = real;
+  want.insert(want.end(), paper.begin(), paper.end());
+  want.insert(want.end(), paper.begin(), paper.end());
+  EXPECT_EQ(SizedLines(out), want) << out;
+  EXPECT_NE(out.find("bz\n"), std::string::npos) << "the bz records are still copied";
+}
+
+TEST(ScannerTest, DrawingScaleFollowsTheGroupInBothUnits) {
+  // Group 1 has scale 250, group 2 scale 0 (no scale: marks as they are in
+  // real size), and a group beyond f has none of the table's (scale 1).
+  const std::string head = "hs 100 250 0\n";
+  const std::string ellipses =
+      "lg1\nci 0 0 10 0 0 1 0\nlg2\nci 0 0 10 0 0 1 0\n"
+      "lg1f\nci 0 0 10 0 0 1 0\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> sums;
+  } cases[] = {
+      {"real size",
+       head + ellipses,
+       {"ch 755.000000 758.660254 3 0 \"  L1 + L2 = 20.00 \n",
+        "ch 8.000000 11.660254 3 0 \"  L1 + L2 = 20.00 \n",
+        "ch 8.000000 11.660254 3 0 \"  L1 + L2 = 20.00 \n"}},
+      {"paper",
+       head + "bz\n" + ellipses,
+       {"ch 8.000000 11.660254 3 0 \"  L1 + L2 = 5000.00 \n",
+        "ch 8.000000 11.660254 3 0 \"  L1 + L2 = 0.00 \n",
+        "ch 8.000000 11.660254 3 0 \"  L1 + L2 = 20.00 \n"}},
+  };
+  for (const Case& c : cases) {
+    Scan scan;
+    std::vector<std::string> sums;
+    for (const std::string& line : SizedLines(ScanText(scan, c.input))) {
+      if (line.compare(0, 3, "ch ") == 0) sums.push_back(line);
+    }
+    EXPECT_EQ(sums, c.sums) << c.name;
   }
 }
 
