@@ -41,7 +41,7 @@ struct OptionRow {
 extern const OptionRow kOptions[];
 extern const int kOptionCount;
 
-// The command's version, "1.0.0", as the usage's first line names it.
+// The command's version, "1.1.0", as the usage's first line names it.
 extern const char kVersion[];
 
 // What the command prints for -h, /? and their kin: what it does, its
