@@ -8,6 +8,8 @@ that is accepted with no effect. Then every document must name each of
 them: an option with its default on one line, in the form of that
 document's option list (README.md's table row, the English guide's column,
 the Japanese guide's 既定値); an accepted letter named as "-x" anywhere.
+The change history must name each option with a value in both of its
+languages, as "-x (" in English and "-x（" in Japanese.
 
   check_options_documented.py --binary BUILT_COMMAND --source-dir DIR
 """
@@ -23,6 +25,10 @@ DOCUMENTS = {
     "packaging/README-en.txt.in": r"^  -%s<n> .* %s$",
     "packaging/README-ja.txt.in": r"^  ・-%s<n>（既定値 %s）$",
 }
+
+
+# The change history, told in English and in Japanese.
+HISTORY = "packaging/CHANGES.txt.in"
 
 
 def options_of(usage):
@@ -50,6 +56,15 @@ def faults(name, text, valued, ignored):
     return found
 
 
+def history_faults(text, valued):
+    found = []
+    for letter, _ in valued:
+        for form, language in (("-%s (", "English"), ("-%s（", "Japanese")):
+            if (form % letter) not in text:
+                found.append("%s: does not name -%s in %s" % (HISTORY, letter, language))
+    return found
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -66,6 +81,8 @@ def main():
     for doc in DOCUMENTS:
         with open(os.path.join(opts.source_dir, doc), encoding="utf-8") as f:
             problems += faults(doc, f.read(), valued, ignored)
+    with open(os.path.join(opts.source_dir, HISTORY), encoding="utf-8") as f:
+        problems += history_faults(f.read(), valued)
     for p in problems:
         print(p)
     if not problems:

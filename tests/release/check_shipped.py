@@ -324,8 +324,9 @@ VERSION_HEADING = re.compile(r"^(\d+)\.(\d+)\.(\d+)\r?$", re.M)
 
 def check_changes(checks, data, version):
     """The change history: the version shipped on top, the others below it
-    newest first, each version told in English and in Japanese, the options
-    named, and the lines kept as in the Japanese guide."""
+    newest first, each version told in English and in Japanese, and the
+    lines kept as in the Japanese guide (that it names every option is
+    tests/check_options_documented.py's, from the command's own table)."""
     name = "CHANGES.txt"
     text = shipped_text(checks, name, data)
     if text is None:
@@ -343,9 +344,6 @@ def check_changes(checks, data, version):
         entry = text[m.end():end]
         checks.expect("English" in entry and "日本語" in entry and japanese_count(entry) > 20,
                       "%s: %s is not told in English and Japanese" % (name, m.group(0).strip()))
-    for option in ("-a", "-b", "-c", "-p", "-t"):
-        checks.expect(option + " (" in text and option + "（" in text,
-                      "%s: does not name %s in both languages" % (name, option))
     for fault in layout_faults(text, True) + term_faults(text):
         checks.expect(False, "%s: %s" % (name, fault))
 
@@ -434,7 +432,6 @@ HISTORY_CASES = [
     ("1.1.0" + ENTRY % JA_ENTRY + "\n1.1.0" + ENTRY % JA_ENTRY, "not newest first"),
     ("1.1.0" + ENTRY % JA_ENTRY + "\n1.0.0\n\nEnglish\n\n  The first.\n",
      "1.0.0 is not told in English and Japanese"),
-    ("1.1.0" + (ENTRY % JA_ENTRY).replace("-p", "-q"), "does not name -p"),
     ("1.1.0" + ENTRY % (JA_ENTRY + "\n  終了コー\n  ドです。"), "ends inside 終了コード"),
     ("Changes\n" + ENTRY % JA_ENTRY, "no version heading"),
 ]
