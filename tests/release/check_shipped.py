@@ -204,6 +204,15 @@ JAPANESE_WORDS = [
     "コードページ", "チェックサム", "ダウンロード", "アンインストール", "変更履歴",
     "免責事項", "カレントフォルダ", "ハードリンク", "タスクマネージャー",
 ]
+# The command's messages and texts, which no shipped text may cut across a
+# line end: a user searches for them as they appear on the screen.
+MESSAGES = [
+    "Cannot open file: JWC_TEMP.TXT", "Cannot open file: JWC_TEMP.$$$",
+    "Cannot read file: JWC_TEMP.TXT", "Cannot read file: JWC_TEMP.$$$",
+    "Cannot write file: JWC_TEMP.TXT", "Cannot write file: JWC_TEMP.$$$",
+    "illegal Option.", "要素数オーバー    MAX=50000", "楕円ではありません not ellipse",
+    "L1 + L2 =", "Windows によって PC が保護されました",
+]
 KATAKANA = re.compile("[ァ-ヺー]")
 # Kana and kanji, beside which a Latin letter or a digit stands apart by a
 # blank: レベル 0, 1 章, CAD 本体.
@@ -224,15 +233,17 @@ def columns(line):
 
 
 def layout_faults(text, japanese):
-    """Lines wider than the guides may be, and, in Japanese, lines broken
-    against the line-break rules, words split across a line end and Latin
-    letters or digits with no blank beside kana or kanji: "line N: what"
-    for each."""
+    """Lines wider than the guides may be, messages, numbers and quotations
+    cut across a line end, and, in Japanese, lines broken against the
+    line-break rules, words split across a line end and Latin letters or
+    digits with no blank beside kana or kanji: "line N: what" for each."""
     faults = []
     lines = text.splitlines()
     for n, line in enumerate(lines, 1):
         if columns(line) > GUIDE_COLUMNS:
             faults.append("line %d: %d columns" % (n, columns(line)))
+        if n < len(lines):
+            faults.extend("line %d: %s" % (n, cut) for cut in cuts(line, lines[n]))
         if not japanese:
             continue
         first = line.lstrip(" ")[:1]
@@ -246,6 +257,40 @@ def layout_faults(text, japanese):
         if n < len(lines):
             faults.extend("line %d: %s" % (n, split) for split in word_splits(line, lines[n]))
     return faults
+
+
+def cuts(line, following):
+    """What a line end cuts in two in any shipped text: one of the command's
+    messages, a number, or a quotation (「...」, or "..." in English) whose
+    closing mark is on a later line."""
+    end = line.rstrip(" ")
+    start = following.lstrip(" ")
+    found = []
+    if not end or not start:
+        return found
+    for message in MESSAGES:
+        for k in range(1, len(message)):
+            head, tail = message[:k].rstrip(" "), message[k:].lstrip(" ")
+            if head and tail and end.endswith(head) and start.startswith(tail):
+                found.append("cuts the message %s" % message)
+                break
+    # A number ends a line and its digits go on on the next, or its point
+    # does; a sentence that ends with a number before a numbered step cuts
+    # nothing.
+    if (re.search(r"[0-9]$", end) and re.match(r"[.,]?[0-9]", start)) or \
+            (re.search(r"[0-9][.,]$", end) and re.match(r"[0-9]", start) and
+             not re.match(r"[0-9]+\. ", start)):
+        found.append("cuts a number, %s/%s" % (end[-3:], start[:3]))
+    if end.count("「") > end.count("」"):
+        found.append("cuts a quotation in 「」")
+    # In English, a quotation is cut where an odd number of double quotes
+    # stand on the line and on the next; a record's lone quote
+    # (ch ... 3 0 "L1) opens no quotation.
+    record = re.compile(r'ch [-0-9. ]+"')
+    if len(record.sub("", end).split('"')) % 2 == 0 and \
+            len(record.sub("", start).split('"')) % 2 == 0:
+        found.append('cuts a quotation in ""')
+    return found
 
 
 def word_splits(line, following):
@@ -418,6 +463,19 @@ RULE_CASES = [
     (True, "次のファイル\n  ・ellfoci.exe", None),
     (True, "JWC_TEMP.TXT を\nコピーします", None),
     (False, "an external com-\nmand", None),
+    # No line end cuts a message, a number or a quotation, in either guide.
+    (False, 'the run shows "Cannot\n  open file: JWC_TEMP.$$$" and ends', "cuts the message Cannot open"),
+    (True, "次のメッセージ Cannot write\nfile: JWC_TEMP.TXT を", "cuts the message Cannot write"),
+    (False, "hole A gets L1 + L2\n= 120.00", "cuts the message L1 + L2 ="),
+    (False, "the sum 120.\n00 is", "cuts a number"),
+    (False, "a radius of 4\n00 mm", "cuts a number"),
+    (False, "ellfoci-1.1.0.\n  4. In the CAD program", None),
+    (False, "lines 12 to 14\nof the file", None),
+    (True, "「読み取り専用の\nJWC_TEMP.$$$」を", "cuts a quotation in 「」"),
+    (True, "「読み取り専用の JWC_TEMP.$$$」を\n見てください", None),
+    (False, 'see "A\n  read-only JWC_TEMP.$$$" above', 'cuts a quotation in ""'),
+    (False, 'see "A read-only JWC_TEMP.$$$"\n  above', None),
+    (False, '    ch 132.500000 62.990381 3 0 "L1\n    ch 92.500000 62.990381 3 0 "L2', None),
 ]
 
 
