@@ -1,0 +1,315 @@
+// The reasons' words in English and Japanese, and how a reason line is
+// put together.
+#include "driver/reasons.h"
+
+#include <algorithm>
+#include <string>
+
+namespace ellfoci {
+
+namespace {
+
+// Each text a reason line can be, a few causes having two: with a number or
+// the system's words, and without.
+enum class Words {
+  kAnotherRun,
+  kNoGuard,
+  kStranger,
+  kNoExchangeFile,
+  kExchangeNotPlain,
+  kExchangeReadOnly,
+  kExchangeHeld,
+  kDiskFull,
+  kDiskFullBy,
+  kTooManyLines,
+  kSystem,
+  kSystemSilent,
+};
+
+struct ReasonWords {
+  Words words;
+  const char* english;
+  const char* japanese;  // Shift_JIS; each stands under its text as it reads
+};
+
+struct StrangerWords {
+  Stranger stranger;
+  const char* english;
+  const char* japanese;
+};
+
+// The words of each reason, in both languages.
+const ReasonWords kReasons[] = {
+    {Words::kAnotherRun,
+     "Another ellfoci is running in this folder. Wait until it ends, then run the "
+     "command again.",
+     // このフォルダで別の ellfoci が実行中です。終わるのを待ってから、
+     // もう一度実行してください。
+     "\x82\xB1\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x95\xCA\x82\xCC ellfo"
+     "ci \x82\xAA\x8E\xC0\x8D\x73\x92\x86\x82\xC5\x82\xB7\x81\x42\x8F\x49\x82\xED\x82\xE9"
+     "\x82\xCC\x82\xF0\x91\xD2\x82\xC1\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4"
+     "\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"
+     "\x81\x42"},
+    {Words::kNoGuard,
+     "This folder does not let the command keep a second run out ({system}). Run it in "
+     "a folder you may read and write, on a local disk.",
+     // このフォルダでは、2 つの実行が重なるのを防げません（{system}）
+     // 。読み書きできるローカルディスクのフォルダで実行してください。
+     "\x82\xB1\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x82\xCD\x81\x41"
+     "2 \x82\xC2\x82\xCC\x8E\xC0\x8D\x73\x82\xAA\x8F\x64\x82\xC8\x82\xE9\x82\xCC\x82\xF0"
+     "\x96\x68\x82\xB0\x82\xDC\x82\xB9\x82\xF1\x81\x69{system}\x81\x6A\x81\x42\x93\xC7"
+     "\x82\xDD\x8F\x91\x82\xAB\x82\xC5\x82\xAB\x82\xE9\x83\x8D\x81\x5B\x83\x4A\x83\x8B"
+     "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5"
+     "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kStranger,
+     "{name} here is {what}, not a file this command made. Move it out of this folder, "
+     "then run the command again.",
+     // この {name} は{what}で、このコマンドが作ったファイルではありません。
+     // 別のフォルダへ移してから、もう一度実行してください。
+     "\x82\xB1\x82\xCC {name} \x82\xCD{what}\x82\xC5\x81\x41\x82\xB1\x82\xCC\x83\x52"
+     "\x83\x7D\x83\x93\x83\x68\x82\xAA\x8D\xEC\x82\xC1\x82\xBD\x83\x74\x83\x40\x83\x43"
+     "\x83\x8B\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42\x95\xCA"
+     "\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xD6\x88\xDA\x82\xB5\x82\xC4\x82\xA9"
+     "\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4"
+     "\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kNoExchangeFile,
+     "There is no JWC_TEMP.TXT in {folder}. The command reads the JWC_TEMP.TXT of the "
+     "folder it runs in: let the CAD program start it, or run it in the folder of "
+     "JWC_TEMP.TXT.",
+     // {folder} に JWC_TEMP.TXT がありません。
+     // コマンドは、実行するフォルダの JWC_TEMP.TXT を読みます。
+     // CAD 本体から起動するか、JWC_TEMP.TXT のあるフォルダで実行してください。
+     "{folder} \x82\xC9 JWC_TEMP.TXT \x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"
+     "\x81\x42\x83\x52\x83\x7D\x83\x93\x83\x68\x82\xCD\x81\x41\x8E\xC0\x8D\x73\x82\xB7"
+     "\x82\xE9\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xCC JWC_TEMP.TXT \x82\xF0\x93\xC7"
+     "\x82\xDD\x82\xDC\x82\xB7\x81\x42"
+     "CAD \x96\x7B\x91\xCC\x82\xA9\x82\xE7\x8B\x4E\x93\xAE\x82\xB7\x82\xE9\x82\xA9\x81\x41"
+     "JWC_TEMP.TXT \x82\xCC\x82\xA0\x82\xE9\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x8E\xC0"
+     "\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kExchangeNotPlain,
+     "JWC_TEMP.TXT here is {what}, not an ordinary file. Move it out of this folder, "
+     "then run the command again.",
+     // この JWC_TEMP.TXT は{what}で、通常のファイルではありません。
+     // 別のフォルダへ移してから、もう一度実行してください。
+     "\x82\xB1\x82\xCC JWC_TEMP.TXT \x82\xCD{what}\x82\xC5\x81\x41\x92\xCA\x8F\xED\x82\xCC"
+     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9"
+     "\x82\xF1\x81\x42\x95\xCA\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xD6\x88\xDA"
+     "\x82\xB5\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0"
+     "\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kExchangeReadOnly,
+     "JWC_TEMP.TXT is read-only, or you may not write it. Clear its read-only "
+     "attribute, or get leave to write it, then run the command again.",
+     // JWC_TEMP.TXT が読み取り専用か、書き込む権限がありません。
+     // 「読み取り専用」を外すか、権限を確かめてから、もう一度実行してください。
+     "JWC_TEMP.TXT \x82\xAA\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x90\xEA\x97\x70\x82\xA9\x81\x41"
+     "\x8F\x91\x82\xAB\x8D\x9E\x82\xDE\x8C\xA0\x8C\xC0\x82\xAA\x82\xA0\x82\xE8\x82\xDC"
+     "\x82\xB9\x82\xF1\x81\x42\x81\x75\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x90\xEA\x97\x70"
+     "\x81\x76\x82\xF0\x8A\x4F\x82\xB7\x82\xA9\x81\x41\x8C\xA0\x8C\xC0\x82\xF0\x8A\x6D"
+     "\x82\xA9\x82\xDF\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78"
+     "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kExchangeHeld,
+     "Another program holds JWC_TEMP.TXT open. Close it, then run the command again.",
+     // 別のプログラムが JWC_TEMP.TXT を開いています。
+     // そのプログラムを閉じてから、もう一度実行してください。
+     "\x95\xCA\x82\xCC\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xAA JWC_TEMP.TXT "
+     "\x82\xF0\x8A\x4A\x82\xA2\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81\x42\x82\xBB\x82\xCC"
+     "\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xF0\x95\xC2\x82\xB6\x82\xC4\x82\xA9"
+     "\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4"
+     "\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kDiskFull,
+     "The disk is full: the command needs {number} more. Make that much room, then run "
+     "the command again.",
+     // ディスクの空き容量が足りません（あと {number} 必要です）
+     // 。空き容量を作ってから、もう一度実行してください。
+     "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xCC\x8B\xF3\x82\xAB\x97\x65\x97\xCA\x82\xAA"
+     "\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x69\x82\xA0\x82\xC6 {number} \x95\x4B"
+     "\x97\x76\x82\xC5\x82\xB7\x81\x6A\x81\x42\x8B\xF3\x82\xAB\x97\x65\x97\xCA\x82\xF0"
+     "\x8D\xEC\x82\xC1\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78"
+     "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kDiskFullBy, "The disk is full. Make some room, then run the command again.",
+     // ディスクの空き容量が足りません。空き容量を作ってから、
+     // もう一度実行してください。
+     "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xCC\x8B\xF3\x82\xAB\x97\x65\x97\xCA\x82\xAA"
+     "\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42\x8B\xF3\x82\xAB\x97\x65\x97\xCA"
+     "\x82\xF0\x8D\xEC\x82\xC1\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA"
+     "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kTooManyLines,
+     "JWC_TEMP.TXT has more than {number} lines, the most the command reads. Hand it "
+     "fewer elements at a time.",
+     // JWC_TEMP.TXT が {number} 行を超えています（上限は {number} 行です）
+     // 。一度に渡す要素を減らして、部分ごとに実行してください。
+     "JWC_TEMP.TXT \x82\xAA {number} \x8D\x73\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2"
+     "\x82\xDC\x82\xB7\x81\x69\x8F\xE3\x8C\xC0\x82\xCD {number} \x8D\x73\x82\xC5\x82\xB7"
+     "\x81\x6A\x81\x42\x88\xEA\x93\x78\x82\xC9\x93\x6E\x82\xB7\x97\x76\x91\x66\x82\xF0"
+     "\x8C\xB8\x82\xE7\x82\xB5\x82\xC4\x81\x41\x95\x94\x95\xAA\x82\xB2\x82\xC6\x82\xC9"
+     "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kSystem,
+     "The system says: {system}. Check the drive and the folder, then run the command "
+     "again.",
+     // システムからのエラー：{system}。ドライブとフォルダを確かめてから、
+     // もう一度実行してください。
+     "\x83\x56\x83\x58\x83\x65\x83\x80\x82\xA9\x82\xE7\x82\xCC\x83\x47\x83\x89\x81\x5B"
+     "\x81\x46{system}\x81\x42\x83\x68\x83\x89\x83\x43\x83\x75\x82\xC6\x83\x74\x83\x48"
+     "\x83\x8B\x83\x5F\x82\xF0\x8A\x6D\x82\xA9\x82\xDF\x82\xC4\x82\xA9\x82\xE7\x81\x41"
+     "\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
+     "\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kSystemSilent, "Check the drive and the folder, then run the command again.",
+     // ドライブとフォルダを確かめてから、もう一度実行してください。
+     "\x83\x68\x83\x89\x83\x43\x83\x75\x82\xC6\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xF0"
+     "\x8A\x6D\x82\xA9\x82\xDF\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA"
+     "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+};
+
+// What stands under a name, as the reasons say it.
+const StrangerWords kStrangers[] = {
+    {Stranger::kLink, "a link",
+     // リンク
+     "\x83\x8A\x83\x93\x83\x4E"},
+    {Stranger::kFolder, "a folder",
+     // フォルダ
+     "\x83\x74\x83\x48\x83\x8B\x83\x5F"},
+    {Stranger::kDevice, "a pipe or a device",
+     // パイプかデバイス
+     "\x83\x70\x83\x43\x83\x76\x82\xA9\x83\x66\x83\x6F\x83\x43\x83\x58"},
+    {Stranger::kOthersFile, "another user's file",
+     // 別のユーザーのファイル
+     "\x95\xCA\x82\xCC\x83\x86\x81\x5B\x83\x55\x81\x5B\x82\xCC\x83\x74\x83\x40\x83\x43"
+     "\x83\x8B"},
+    {Stranger::kSecondName, "a second name of another file (a hard link)",
+     // 別のファイルのハードリンク
+     "\x95\xCA\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x83\x6E\x81\x5B\x83\x68"
+     "\x83\x8A\x83\x93\x83\x4E"},
+    {Stranger::kNotPlain, "not a plain file",
+     // 通常のファイルではないもの
+     "\x92\xCA\x8F\xED\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC5\x82\xCD\x82\xC8"
+     "\x82\xA2\x82\xE0\x82\xCC"},
+};
+
+// The fields a text names in braces, put in as they are.
+struct Fields {
+  std::string name, what, folder, number, system;
+};
+
+// The text with each "{field}" replaced by its value. A value is never
+// scanned again, so braces in the system's words or a folder's name stay
+// as they are.
+std::string Fill(const char* text, const Fields& fields) {
+  const struct {
+    const char* key;
+    const std::string* value;
+  } keys[] = {{"{name}", &fields.name},
+              {"{what}", &fields.what},
+              {"{folder}", &fields.folder},
+              {"{number}", &fields.number},
+              {"{system}", &fields.system}};
+  std::string out;
+  for (const char* p = text; *p != '\0';) {
+    bool replaced = false;
+    for (const auto& k : keys) {
+      size_t n = std::char_traits<char>::length(k.key);
+      if (std::string(p, std::min(n, std::char_traits<char>::length(p))) == k.key) {
+        out += *k.value;
+        p += n;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += *p++;
+  }
+  return out;
+}
+
+const ReasonWords& WordsOf(Words words) {
+  for (const ReasonWords& w : kReasons) {
+    if (w.words == words) return w;
+  }
+  return kReasons[0];
+}
+
+const char* StrangerText(Stranger stranger, bool japanese) {
+  for (const StrangerWords& s : kStrangers) {
+    if (s.stranger == stranger) return japanese ? s.japanese : s.english;
+  }
+  return "";
+}
+
+// The system's words without the line end and the full stop that some
+// systems end them with, so that they stand inside a sentence.
+std::string Trimmed(const std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ' ||
+                     text[end - 1] == '.')) {
+    end--;
+  }
+  // A Japanese system's full stop, in Shift_JIS.
+  if (end >= 2 && text.compare(end - 2, 2, "\x81\x42") == 0) end -= 2;
+  return text.substr(0, end);
+}
+
+Words WordsFor(const Reason& reason, const std::string& system) {
+  switch (reason.cause) {
+    case Cause::kAnotherRun:
+      return Words::kAnotherRun;
+    case Cause::kNoGuard:
+      return system.empty() ? Words::kSystemSilent : Words::kNoGuard;
+    case Cause::kStranger:
+      return Words::kStranger;
+    case Cause::kNoExchangeFile:
+      return Words::kNoExchangeFile;
+    case Cause::kExchangeNotPlain:
+      return Words::kExchangeNotPlain;
+    case Cause::kExchangeReadOnly:
+      return Words::kExchangeReadOnly;
+    case Cause::kExchangeHeld:
+      return Words::kExchangeHeld;
+    case Cause::kDiskFull:
+      return reason.number > 0 ? Words::kDiskFull : Words::kDiskFullBy;
+    case Cause::kTooManyLines:
+      return Words::kTooManyLines;
+    case Cause::kSystem:
+      break;
+  }
+  return system.empty() ? Words::kSystemSilent : Words::kSystem;
+}
+
+}  // namespace
+
+std::string RoomText(unsigned long long bytes, Language language) {
+  if (bytes < 1024) {
+    const char* const unit[] = {
+        " bytes",
+        // バイト
+        " \x83\x6F\x83\x43\x83\x67",
+    };
+    return std::to_string(bytes) + unit[language == Language::kJapanese ? 1 : 0];
+  }
+  const char* const units[] = {"KB", "MB", "GB", "TB"};
+  // Tenths of the unit, rounded up.
+  unsigned long long scale = 1024;
+  int unit = 0;
+  while (unit < 3 && bytes >= scale * 1024) {
+    scale *= 1024;
+    unit++;
+  }
+  // Whole units and the rest apart, so that no product overflows.
+  unsigned long long rest = bytes % scale;
+  unsigned long long tenths = bytes / scale * 10 + (rest * 10 + scale - 1) / scale;
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+  return text + " " + units[unit];
+}
+
+std::string ReasonText(const Reason& reason, Language language) {
+  const bool japanese = language == Language::kJapanese;
+  Fields fields;
+  fields.system = Trimmed(reason.error.text);
+  fields.name = reason.name != nullptr ? reason.name : "";
+  fields.what = StrangerText(reason.stranger, japanese);
+  fields.folder = reason.folder;
+  fields.number = reason.cause == Cause::kDiskFull ? RoomText(reason.number, language)
+                                                   : std::to_string(reason.number);
+  const ReasonWords& words = WordsOf(WordsFor(reason, fields.system));
+  return Fill(japanese ? words.japanese : words.english, fields);
+}
+
+}  // namespace ellfoci
