@@ -11,6 +11,7 @@
 #include "driver/exchange_names.h"
 #include "driver/exchange_replace.h"
 #include "driver/file_copy.h"
+#include "driver/journal.h"
 #include "driver/options.h"
 #include "driver/outcome.h"
 #include "driver/steps.h"
@@ -37,11 +38,12 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   std::unique_ptr<FolderGuard> guard;
   if (fs.TakeFolderGuard(&guard) != Guard::kTaken)
     return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
-  // An output that an earlier run could not get in place is never thrown
-  // away, nor its half-written exchange file read as a drawing.
-  fs.BeginStep(kStepSettle);
-  if (!SettleWaitingOutput(fs, kWorkFile, kExchangeFile))
-    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
+  // A copy in place that an earlier run could not finish is undone before
+  // anything else, so that no half-written exchange file is read as a
+  // drawing: the run then works on the drawing as if that run had not been.
+  fs.BeginStep(kStepRecover);
+  Outcome recovered = RecoverStoppedCopy(fs, kJournalFile, kWorkFile, kExchangeFile);
+  if (!recovered.done()) return recovered;
   fs.BeginStep(kStepNames);
   NormaliseExchangeName(fs);
 
@@ -55,6 +57,8 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   TextReader fp;
   if (!OpenFile(fs, kExchangeFile, fp, &input))
     return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile);
+  // Who the file read is: a copy in place writes into that file only.
+  const FileStat read = fs.Stat(kExchangeFile, Links::kFollow);
   // The work file is the run's own, made fresh and written through one
   // handle only: whatever else stands under its name (a link, a device, a
   // pipe, another's file, a second name of a file) is never written through
@@ -81,7 +85,7 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   if (!write_ok) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
   // A failed copy-back keeps the work file, so the output survives.
   if (settings.isTest == 0) {
-    return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile, input);
+    return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile, input, &read.id, kJournalFile);
   }
   if (!Close(fpw)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
   return Outcome{};

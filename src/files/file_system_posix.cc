@@ -19,19 +19,11 @@ namespace ellfoci {
 
 namespace {
 
-// The output mark, and the mode a cleared mark leaves.
-constexpr mode_t kMarkedMode = 0444;
-constexpr mode_t kUnmarkedMode = 0600;
-
 FileId IdOf(const struct stat& st) {
   FileId id;
   id.volume = (unsigned long long)st.st_dev;
   id.index = (unsigned long long)st.st_ino;
   return id;
-}
-
-bool IsMarked(const struct stat& st) {
-  return S_ISREG(st.st_mode) && (st.st_mode & 07777) == kMarkedMode;
 }
 
 // A descriptor that closes itself.
@@ -56,19 +48,20 @@ class Descriptor {
 };
 
 // Opens what stands under name itself, never through a link and never
-// waiting on a pipe, only to look at it and change its mode.
+// waiting on a pipe, only to look at it.
 int OpenToLookAt(const char* name) {
   return open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 bool SyncFile(FILE* f) { return fsync(fileno(f)) == 0; }
 
-// Takes the current folder's entries to the disk. What changed in it is
-// done already; the sync only makes it durable, and a file system that
-// cannot sync a folder does not undo it, so its answer is not a failure.
-void SyncFolder() {
+// Takes the current folder's entries to the disk. A file system that has
+// no sync of a folder (EINVAL) has nothing more to wait for; any other
+// refusal is a failure, for the durability it leaves unknown.
+bool SyncCurrentFolder(FileError* why) {
   Descriptor folder(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) fsync(folder.get());
+  if (folder.get() < 0) return FailedWith(why, errno);
+  return fsync(folder.get()) == 0 || errno == EINVAL || FailedWith(why, errno);
 }
 
 // Ends a plain file where the writing has come to; a device or a pipe has
@@ -150,10 +143,6 @@ class PosixFileSystem : public FileSystem {
     Descriptor file(
         open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
-    // A file mode mask such as 0222 would make the file look marked: its
-    // owner may write it then.
-    struct stat st;
-    if (fstat(file.get(), &st) == 0 && IsMarked(st)) fchmod(file.get(), st.st_mode | S_IWUSR);
     FILE* f = StreamOver(file, "wb", why);
     if (f == nullptr) {
       unlink(name);
@@ -163,9 +152,19 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                               FileError* why) override {
-    Descriptor file(open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC));
+                                               const FileId* must_be, FileError* why) override {
+    // Never waiting: a pipe swapped in under the name would hold the run.
+    Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
+    struct stat st;
+    if (fstat(file.get(), &st) != 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
+    if (must_be != nullptr && !(IdOf(st) == *must_be)) {
+      return NoHandle<WriteHandle>(FailedSaying(why, "not the file that was read"));
+    }
+    int flags = fcntl(file.get(), F_GETFL);
+    if (flags == -1 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
+      return NoHandle<WriteHandle>(FailedWith(why, errno));
+    }
     if (!ReserveRoom(file.get(), size)) {
       FailedWith(why, errno);
       if (why != nullptr) why->no_room = true;
@@ -191,11 +190,14 @@ class PosixFileSystem : public FileSystem {
     out.names = (unsigned long)st.st_nlink;
     out.users_own = st.st_uid == geteuid();
     out.id = IdOf(st);
-    out.marked = IsMarked(st);
     return out;
   }
 
   bool MayWrite(const char* name) override {
+    // A file that no one may write is refused by its mode, whoever runs:
+    // root could open it for writing all the same.
+    struct stat st;
+    if (stat(name, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
     // Not blocking: a pipe under the name must not hold the run up here.
     Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     return file.get() >= 0 || errno == ENOENT;
@@ -207,22 +209,7 @@ class PosixFileSystem : public FileSystem {
     return lstat(name, &st) == 0;
   }
 
-  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
-    Descriptor file(OpenToLookAt(name));
-    mode_t mode = marked ? kMarkedMode : kUnmarkedMode;
-    struct stat st;
-    if (file.get() < 0 || fstat(file.get(), &st) != 0) return FailedWith(why, errno);
-    if (!S_ISREG(st.st_mode)) return FailedSaying(why, "not a plain file");
-    if (fchmod(file.get(), mode) != 0 || fstat(file.get(), &st) != 0) return FailedWith(why, errno);
-    // Some mounts take a chmod without keeping it: the mode is read back.
-    if ((st.st_mode & 07777) != mode)
-      return FailedSaying(why, "the file system did not keep the mode");
-    if (fsync(file.get()) != 0) return FailedWith(why, errno);
-    // A file's fsync does not take its name in the folder to the disk: a
-    // power cut could leave the marked output with no name at all.
-    if (marked) SyncFolder();
-    return true;
-  }
+  bool SyncFolder(FileError* why) override { return SyncCurrentFolder(why); }
 
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
     // A move of the file onto a second name of its own replaces nothing.
@@ -250,7 +237,6 @@ class PosixFileSystem : public FileSystem {
       if (had_own) chmod(from, own.st_mode & 07777);
       return FailedWith(why, refused);
     }
-    SyncFolder();
     return true;
   }
 

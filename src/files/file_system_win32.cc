@@ -89,20 +89,18 @@ bool IsPlainFileHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
          GetFileType(h) == FILE_TYPE_DISK;
 }
 
-// Sets or clears the read-only attribute of the open h, and reads it back.
-bool SetReadOnlyAttribute(HANDLE h, bool read_only) {
+// Clears the read-only attribute of the open h, where it is set, leaving
+// every other attribute and time as it is.
+bool ClearReadOnlyAttribute(HANDLE h) {
   FILE_BASIC_INFO info;
   if (!GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info)) return false;
-  DWORD attributes = read_only ? info.FileAttributes | FILE_ATTRIBUTE_READONLY
-                               : info.FileAttributes & ~(DWORD)FILE_ATTRIBUTE_READONLY;
-  // Zero times and attributes leave them as they are: only the attribute
-  // changes.
+  if ((info.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) return true;
+  DWORD attributes = info.FileAttributes & ~(DWORD)FILE_ATTRIBUTE_READONLY;
+  // Zero times leave them as they are.
   info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
   info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
   info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-  return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) &&
-         GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info) &&
-         ((info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0) == read_only;
+  return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) != 0;
 }
 
 bool SyncFile(FILE* f) {
@@ -261,9 +259,14 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                               FileError* why) override {
+                                               const FileId* must_be, FileError* why) override {
     Handle file(OpenExistingToWrite(name));
     if (!file.valid()) return NoHandle<WriteHandle>(FailedLastError(why));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (must_be != nullptr &&
+        (!GetFileInformationByHandle(file.get(), &info) || !(IdOf(info) == *must_be))) {
+      return NoHandle<WriteHandle>(FailedSaying(why, "not the file that was read"));
+    }
     // Extending a file reserves nothing on Windows: the free room is asked
     // for what the output adds to what the file holds.
     LARGE_INTEGER held;
@@ -305,7 +308,6 @@ class Win32FileSystem : public FileSystem {
     out.names = info.nNumberOfLinks;
     out.users_own = true;
     out.id = IdOf(info);
-    out.marked = out.kind == Kind::kPlainFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (links == Links::kAsThemselves && out.kind == Kind::kPlainFile) {
       // A link of Wine's host looks like a plain file: its final path, which
       // leads out of the folder, tells it.
@@ -324,7 +326,11 @@ class Win32FileSystem : public FileSystem {
       return false;
     }
     Handle file(OpenExistingToWrite(name));
-    return file.valid() || GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (file.valid()) return true;
+    // A program that holds the file without sharing writing keeps this
+    // open out, not the replace once it lets go, which waits for it.
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_SHARING_VIOLATION;
   }
 
   bool HasEntrySpelled(const char* name) override {
@@ -343,20 +349,10 @@ class Win32FileSystem : public FileSystem {
     return spelled;
   }
 
-  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
-    // Marked through a handle that may also write, so that the change is
-    // flushed through it; a read-only file opens for its attributes only,
-    // and is flushed through a second handle once it may be written again.
-    BY_HANDLE_FILE_INFORMATION info;
-    Handle file(OpenItself(name, FILE_WRITE_ATTRIBUTES | (marked ? GENERIC_WRITE : 0)));
-    if (!file.valid()) return FailedLastError(why);
-    if (!IsPlainFileHandle(file.get(), &info)) return FailedSaying(why, "not a plain file");
-    if (!SetReadOnlyAttribute(file.get(), marked)) return FailedLastError(why);
-    // The flush of a file on NTFS also writes out the journal of its
-    // folder's entries up to it: the name is kept with the mark.
-    if (marked) return FlushFileBuffers(file.get()) != 0 || FailedLastError(why);
-    Handle written(OpenItself(name, GENERIC_WRITE));
-    return (written.valid() && FlushFileBuffers(written.get()) != 0) || FailedLastError(why);
+  bool SyncFolder(FileError* /*why*/) override {
+    // Nothing to do: a rename here writes through, and the flush of a file
+    // on NTFS also writes out the journal of its folder's entries up to it.
+    return true;
   }
 
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
@@ -391,14 +387,15 @@ class Win32FileSystem : public FileSystem {
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     // Checked and removed through one handle: the file removed is the file
     // that was checked, whatever stands under the name meanwhile. A
-    // read-only file is not deleted, by name or through a handle.
+    // read-only file is not deleted, by name or through a handle: its
+    // attribute goes first, through the same handle.
     Handle file(OpenItself(name, DELETE | FILE_WRITE_ATTRIBUTES));
     BY_HANDLE_FILE_INFORMATION info;
     if (!file.valid()) return FailedLastError(why);
-    if (!IsPlainFileHandle(file.get(), &info) || !(IdOf(info) == id) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      return FailedSaying(why, "not the file that was looked at, or read-only");
+    if (!IsPlainFileHandle(file.get(), &info) || !(IdOf(info) == id)) {
+      return FailedSaying(why, "not the file that was looked at");
     }
+    if (!ClearReadOnlyAttribute(file.get())) return FailedLastError(why);
     // The file goes when its last handle closes, this one.
     FILE_DISPOSITION_INFO gone = {TRUE};
     return SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone) != 0 ||

@@ -1,5 +1,5 @@
 // What only Windows's file system does: names that ignore case, the
-// read-only attribute as the output mark, files held open by other
+// read-only attribute that refuses a write, files held open by other
 // programs, and the named mutex of the run guard.
 #define WIN32_LEAN_AND_MEAN
 #include <direct.h>
@@ -102,26 +102,20 @@ TEST_F(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
   ASSERT_TRUE(SetCurrentDirectoryW(L".."));
 }
 
-// The mark is the read-only attribute, which Windows keeps across a power
-// cut and which keeps the file from being deleted, by name or through a
-// handle, until it is cleared.
-TEST_F(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
-  WriteFile("work", "output");
-  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
-  DWORD attributes = GetFileAttributesA("work");
-  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-  EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_FALSE(DeleteFileA("work"));
-  EXPECT_FALSE(fs->Remove("work", nullptr));
-  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
-  EXPECT_EQ(ReadFile("work"), "output");
-  ASSERT_TRUE(SetFileAttributesA("work", FILE_ATTRIBUTE_NORMAL)) << "what attrib -r does";
-  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked);
-  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
-  ASSERT_TRUE(fs->SetOutputMark("work", false, nullptr));
-  EXPECT_EQ(GetFileAttributesA("work") & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
-  EXPECT_EQ(ReadFile("work"), "-");
+// The read-only attribute refuses a write whoever asks; a program that
+// holds the file, whatever it shares, does not: the replace waits for it
+// to let go.
+TEST_F(Win32FileSystemTest, ReadOnlyAttributeRefusesAWriteAHolderDoesNot) {
+  WriteFile("exchange", "drawing");
+  HANDLE held = CreateFileA("exchange", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(fs->MayWrite("exchange")) << "a holder that shares only reading";
+  CloseHandle(held);
+  ASSERT_TRUE(SetFileAttributesA("exchange", FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(fs->MayWrite("exchange"));
+  ASSERT_TRUE(SetFileAttributesA("exchange", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(fs->MayWrite("exchange"));
 }
 
 // A leftover held open by another program that does not let it be deleted
