@@ -11,7 +11,7 @@ namespace ellfoci {
 
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
                             const char* exchange, const std::string& input, const FileId* read,
-                            const char* journal) {
+                            const char* journal, RunGuard* guard) {
   fs.BeginStep(kStepCopyBack);
   // Before anything changes: a rename would replace a read-only file that
   // the copy could not have written.
@@ -25,7 +25,11 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   if (!Close(written)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, work);
   Kind now = fs.Stat(exchange, Links::kAsThemselves).kind;
   bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
-  if (work_is_plain && plain_or_none && fs.ReplaceInOneStep(work, exchange, nullptr)) {
+  // The guard goes over to the work file first: Windows renames nothing
+  // over a file that the run still holds open to lock it.
+  bool handed_over = guard == nullptr || guard->HandOver(fs, work);
+  if (work_is_plain && plain_or_none && handed_over &&
+      fs.ReplaceInOneStep(work, exchange, nullptr)) {
     // The new name must stand after a power cut before the run says done.
     if (!fs.SyncFolder(nullptr))
       return Outcome::Failed(Status::kFileFailed, Verb::kWrite, exchange);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/outcome.h"
+#include "driver/run_guard.h"
 #include "exchange/text_stream.h"
 #include "files/file_system.h"
 
@@ -35,12 +36,14 @@ namespace ellfoci {
 // is refused before anything changes: status -1 with verb "open" and the
 // exchange file's name, the work file kept. A work file that cannot be
 // taken to the disk, and every failure of the copy, also fail with -1 and
-// keep the work file; a work file whose close fails, with 1. A folder sync
+// keep the work file; a work file whose close fails, with 1. The run's
+// guard (where given) is handed over to the work file before the rename
+// (RunGuard::HandOver). A folder sync
 // that fails after the rename fails with -1, "write" and the exchange
 // file's name: the output stands there, but may not after a power cut.
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
                             const char* exchange, const std::string& input, const FileId* read,
-                            const char* journal);
+                            const char* journal, RunGuard* guard = nullptr);
 
 }  // namespace ellfoci
 

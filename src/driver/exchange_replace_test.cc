@@ -109,7 +109,7 @@ TEST_F(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
        input,
        out_in_file},
       {"copy in place: the folder's entries do not reach the disk",
-       {refused, {Op::kSyncFolder, ""}},
+       {refused, {Op::kSyncFolder, "", 1, kStepJournal}},
        "-1 write journal",
        input,
        out_in_file},

@@ -234,14 +234,18 @@ TEST(PowerCutTest, AfterEveryOperationOfEveryKindOfRun) {
   }
 }
 
-// Whether every `earlier` of the log comes before the first `later`, and
-// both are there.
+// Whether every `earlier` of the log after its first `after` comes before
+// the first `later` after it, and all three are there: `after` marks where
+// the part of the log that is asked about begins.
 bool AllBefore(const std::vector<std::string>& log, const std::string& earlier,
-               const std::string& later) {
-  auto first_later = std::find(log.begin(), log.end(), later);
-  auto last_earlier = std::find(log.rbegin(), log.rend(), earlier);
-  return first_later != log.end() && last_earlier != log.rend() &&
-         last_earlier.base() <= first_later;
+               const std::string& later, const std::string& after = "") {
+  auto from = after.empty() ? log.begin() : std::find(log.begin(), log.end(), after);
+  if (from == log.end()) return false;
+  auto first_later = std::find(from, log.end(), later);
+  auto last_earlier =
+      std::find(std::make_reverse_iterator(first_later), std::make_reverse_iterator(from), earlier);
+  return first_later != log.end() && last_earlier != std::make_reverse_iterator(from) &&
+         std::count(first_later, log.end(), earlier) == 0;
 }
 
 // The output is on the disk before the exchange file's name leads to it,
@@ -254,6 +258,8 @@ TEST(PowerCutTest, OutputReachesTheDiskBeforeTheExchangeFileChanges) {
     const char* earlier;
     const char* later;
   };
+  // The folder sync that a run starts with, to know it can, is not asked
+  // about: the orders are asked after the work file is made.
   const std::vector<Order> replace = {
       {"write JWC_TEMP.$$$", "sync JWC_TEMP.$$$"},
       {"sync JWC_TEMP.$$$", "replace JWC_TEMP.$$$ JWC_TEMP.TXT"},
@@ -272,7 +278,7 @@ TEST(PowerCutTest, OutputReachesTheDiskBeforeTheExchangeFileChanges) {
     std::string log;
     for (const std::string& op : memory.log()) log += "\n  " + op;
     for (const Order& o : kind.copy_in_place ? copy : replace) {
-      EXPECT_TRUE(AllBefore(memory.log(), o.earlier, o.later))
+      EXPECT_TRUE(AllBefore(memory.log(), o.earlier, o.later, "create JWC_TEMP.$$$"))
           << kind.name << ": " << o.earlier << " before " << o.later << log;
     }
   }

@@ -20,11 +20,12 @@ namespace ellfoci {
 // for opening it) or for the link itself (as for renaming it).
 enum class Links { kFollow, kAsThemselves };
 
-// How a try to take the folder's run guard ended.
+// How a try to lock a file (LockFile) ended.
 enum class Guard {
   kTaken,          // held until released
-  kHeldElsewhere,  // another run (of this process or another) holds it
-  kUnavailable,    // the system cannot give the guard for this folder; nothing held
+  kHeldElsewhere,  // another lock holds it: of another process, or another of this one
+  kNotOpened,      // nothing that opens as a plain file stands under the name
+  kUnavailable,    // the system gives no lock for this file; nothing held
 };
 
 // What kind of thing stands under a name.
@@ -62,10 +63,10 @@ struct FileStat {
   bool exists() const { return kind != Kind::kNone && kind != Kind::kUnknown; }
 };
 
-// A folder's run guard, held for as long as this object lives.
-class FolderGuard {
+// A lock on a file, held for as long as this object lives.
+class FileLock {
  public:
-  virtual ~FolderGuard() = default;
+  virtual ~FileLock() = default;
 };
 
 class FileSystem {
@@ -132,12 +133,19 @@ class FileSystem {
   // removed it.
   virtual bool RemoveIfStill(const char* name, const FileId& id, FileError* why) = 0;
 
-  // Takes the current folder's run guard into *held, where it stays until
-  // *held goes: then, or when the process ends however it ends, the system
-  // lets go of it. A guard is one run's: a second take, from this file
-  // system or another, while the first is held, is refused as another
-  // run's. Says how the try ended; *held is set only when kTaken.
-  virtual Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) = 0;
+  // Locks the file under name (links followed, never waiting on what
+  // stands there, only a plain file) for this process alone: an exclusive
+  // lock on one byte far past any end a file has, so that no read or write
+  // of the file meets it, and every process that locks the same file, by
+  // any path, natively or under Wine (whose server takes the system's lock
+  // for it) or through a network folder, meets it. The lock stays with the
+  // file, not the name: a rename keeps it, and a file renamed over the name
+  // brings its own. It goes when *held goes, or when the process ends
+  // however it ends, and leaves nothing on the disk. Takes no lock that is
+  // held, by another process or another lock of this one; waits for none.
+  // Says how the try ended; *held, and *locked (the identity of the file
+  // locked, as its handle tells it), are set only when kTaken.
+  virtual Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) = 0;
 
   // Names the step of a run that the operations after it belong to (the
   // names of driver/steps.h), for a file system that tells operations by

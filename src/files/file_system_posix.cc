@@ -1,7 +1,6 @@
 // The file system of Linux and other POSIX systems: names are looked up as
-// they are spelled, and the run guard is a lock on the folder itself.
+// they are spelled, and a file's lock is a byte-range lock of fcntl.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,11 @@
 namespace ellfoci {
 
 namespace {
+
+// The byte a lock covers, far past any end a file has; the Windows build
+// locks the same byte, so that a native run and one under Wine meet.
+constexpr off_t kLockedByte = off_t{1} << 62;
+static_assert(sizeof(off_t) == 8, "a lock that far needs 64-bit offsets");
 
 FileId IdOf(const struct stat& st) {
   FileId id;
@@ -115,11 +119,32 @@ FILE* StreamOver(Descriptor& file, const char* mode, FileError* why) {
   return f;
 }
 
-// The current folder, open and locked: closing it lets go of the lock.
-struct LockedFolder : FolderGuard {
-  explicit LockedFolder(int fd) : folder(fd) {}
-  Descriptor folder;
+// A file open and locked: closing it lets go of the lock.
+struct LockedFile : FileLock {
+  explicit LockedFile(int fd) : file(fd) {}
+  Descriptor file;
 };
+
+// Takes the exclusive lock of kLockedByte on fd, of a type its open allows
+// (a write lock needs a descriptor open for writing), without waiting. An
+// open file description's own lock (F_OFD_SETLK, where the system has one)
+// is not let go when the process closes another descriptor of the file, as
+// a classic fcntl lock is, and meets a second lock of this very process;
+// both kinds meet each other.
+Guard LockByte(int fd, bool writable) {
+  struct flock range = {};
+  range.l_type = writable ? F_WRLCK : F_RDLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = kLockedByte;
+  range.l_len = 1;
+#ifdef F_OFD_SETLK
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Guard::kTaken;
+  if (errno == EINVAL && fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+#else
+  if (fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+#endif
+  return errno == EAGAIN || errno == EACCES ? Guard::kHeldElsewhere : Guard::kUnavailable;
+}
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -258,16 +283,25 @@ class PosixFileSystem : public FileSystem {
     return unlink(name) == 0 || FailedWith(why, errno);
   }
 
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
-    // The lock belongs to the open folder, not to its name: every path to
-    // the folder meets it. A folder that will not open for reading gives no
-    // lock, and no run goes ahead without one.
-    auto guard = std::make_unique<LockedFolder>(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (guard->folder.get() < 0) return Guard::kUnavailable;
-    if (flock(guard->folder.get(), LOCK_EX | LOCK_NB) != 0) {
-      return errno == EWOULDBLOCK ? Guard::kHeldElsewhere : Guard::kUnavailable;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+    // Open for writing where it may be, for a write lock; else for reading,
+    // with a read lock, which still meets every write lock. Never waiting:
+    // a pipe may stand there.
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool writable = true;
+    auto lock = std::make_unique<LockedFile>(open(name, O_RDWR | kFlags));
+    if (lock->file.get() < 0) {
+      writable = false;
+      lock = std::make_unique<LockedFile>(open(name, O_RDONLY | kFlags));
     }
-    *held = std::move(guard);
+    struct stat st;
+    if (lock->file.get() < 0 || fstat(lock->file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      return Guard::kNotOpened;
+    }
+    Guard taken = LockByte(lock->file.get(), writable);
+    if (taken != Guard::kTaken) return taken;
+    *locked = IdOf(st);
+    *held = std::move(lock);
     return Guard::kTaken;
   }
 };

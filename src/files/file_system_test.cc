@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "files/whole_file.h"
 #include "support/scratch_folder.h"
 #include "support/scratch_test.h"
 
@@ -229,27 +231,50 @@ TEST_F(FileSystemTest, ReplaceInOneStepAndRemove) {
   EXPECT_FALSE(fs->Remove("exchange", nullptr));
 }
 
-// One run at a time in a folder: a guard held refuses every other take,
-// and goes with the object that holds it.
-TEST_F(FileSystemTest, GuardHeldAndReleased) {
-  ASSERT_TRUE(MakeFolder("other"));
+// A lock held refuses every other, of this process too, under whatever
+// name leads to the file, and goes with the object that holds it. It stays
+// with the file through a rename, keeps no one from reading or writing the
+// file, and leaves nothing on the disk.
+TEST_F(FileSystemTest, LockHeldAndReleased) {
+  WriteFile("exchange", "the drawing");
+  WriteFile("other", "another file");
+  ASSERT_TRUE(MakeHardLink("exchange", "second"));
+  ASSERT_TRUE(MakeFolder("folder"));
   std::unique_ptr<FileSystem> first_process = SystemFileSystem();
   std::unique_ptr<FileSystem> second_process = SystemFileSystem();
-  std::unique_ptr<FolderGuard> first, second;
-  ASSERT_EQ(first_process->TakeFolderGuard(&first), Guard::kTaken);
+  std::unique_ptr<FileLock> first, second;
+  FileId id;
+  ASSERT_EQ(first_process->LockFile("exchange", &first, &id), Guard::kTaken);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(second_process->TakeFolderGuard(&second), Guard::kHeldElsewhere);
+  EXPECT_TRUE(id == fs->Stat("exchange", Links::kFollow).id);
+  EXPECT_EQ(second_process->LockFile("exchange", &second, &id), Guard::kHeldElsewhere);
   EXPECT_EQ(second, nullptr);
-  EXPECT_EQ(first_process->TakeFolderGuard(&second), Guard::kHeldElsewhere)
-      << "a second run in the same process is another run";
-  std::filesystem::current_path("other");
-  EXPECT_EQ(second_process->TakeFolderGuard(&second), Guard::kTaken)
-      << "another folder has a guard of its own";
-  std::filesystem::current_path("..");
+  EXPECT_EQ(first_process->LockFile("second", &second, &id), Guard::kHeldElsewhere)
+      << "another name of the file, another lock of the same process";
+  EXPECT_EQ(second_process->LockFile("other", &second, &id), Guard::kTaken) << "another file";
+  second.reset();
+  ASSERT_TRUE(fs->RenameNoReplace("exchange", "renamed", nullptr));
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Guard::kHeldElsewhere)
+      << "the lock goes with the file";
+  EXPECT_EQ(ReadFile("renamed"), "the drawing") << "a locked file reads as ever";
+  Written written;
+  EXPECT_EQ(WriteOver(*fs, "renamed", "a new drawing", nullptr, &written, nullptr), Whole::kDone)
+      << "and writes as ever";
   first.reset();
-  std::unique_ptr<FolderGuard> later;
-  EXPECT_EQ(second_process->TakeFolderGuard(&later), Guard::kTaken)
-      << "once the first run has let go";
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Guard::kTaken)
+      << "once the first has let go";
+  std::unique_ptr<FileLock> none;
+  EXPECT_EQ(fs->LockFile("missing", &none, &id), Guard::kNotOpened);
+  EXPECT_EQ(fs->LockFile("folder", &none, &id), Guard::kNotOpened);
+  EXPECT_EQ(none, nullptr);
+  second.reset();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, std::vector<std::string>({"folder", "other", "renamed", "second"}))
+      << "no file of the locks";
 }
 
 // A failure says why, in the system's code and words where the system

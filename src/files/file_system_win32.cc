@@ -1,5 +1,5 @@
-// The file system of Windows: names ignore case, and the run guard is a
-// named mutex for the folder as the system stores its path.
+// The file system of Windows: names ignore case, and a file's lock is a
+// byte-range lock of LockFileEx.
 #define WIN32_LEAN_AND_MEAN
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600  // Vista: GetFinalPathNameByHandle
@@ -180,28 +180,6 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
          CSTR_EQUAL;
 }
 
-// The mutex's name for the current folder, from its final path: every
-// spelling of one folder gives one name, two folders two. The path is
-// hashed in UTF-16, whatever the code page, with 64-bit FNV-1a, as a mutex
-// name may hold no backslash. Global: one machine, one guard, whichever
-// session runs the command.
-bool GuardName(std::wstring& name) {
-  std::wstring path = FolderFinalPath();
-  if (path.empty()) return false;
-  // Folded as the file system folds names, so that a path told in another
-  // case still meets the same guard.
-  std::wstring folded(path.size(), L'\0');
-  if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, path.c_str(), (int)path.size(), &folded[0],
-                   (int)folded.size()) != (int)path.size()) {
-    return false;
-  }
-  uint64_t hash = 14695981039346656037ull;
-  for (wchar_t c : folded) hash = (hash ^ (uint16_t)c) * 1099511628211ull;
-  name = L"Global\\ellfoci run guard ";
-  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
-  return true;
-}
-
 // Fills *why, where given, with the system's last error and its words;
 // false, for a caller to return.
 bool FailedLastError(FileError* why) {
@@ -229,10 +207,16 @@ bool HeldByAnother(const char* name, DWORD error) {
          (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-// The folder's mutex: closing its handle lets go of the guard.
-struct FolderMutex : FolderGuard {
-  explicit FolderMutex(HANDLE h) : mutex(h) {}
-  Handle mutex;
+// The byte a lock covers, far past any end a file has, so that the lock
+// keeps no program from reading or writing the file; the Linux build locks
+// the same byte, and Wine's server takes the system's lock on it for a
+// lock made here, so that a native run and one under Wine meet.
+constexpr unsigned long long kLockedByte = 1ull << 62;
+
+// A file open and locked: closing its handle lets go of the lock.
+struct LockedFile : FileLock {
+  explicit LockedFile(HANDLE h) : file(h) {}
+  Handle file;
 };
 
 class Win32FileSystem : public FileSystem {
@@ -402,19 +386,28 @@ class Win32FileSystem : public FileSystem {
            FailedLastError(why);
   }
 
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
-    std::wstring name;
-    if (!GuardName(name)) return Guard::kUnavailable;
-    // The mutex lives while a handle to it is open: the first run makes it,
-    // a second finds it there, or is denied it when another user's run made
-    // it. Nobody waits on it.
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-    if (mutex == nullptr) {
-      return GetLastError() == ERROR_ACCESS_DENIED ? Guard::kHeldElsewhere : Guard::kUnavailable;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+    // Open for reading only, sharing everything: the handle keeps no other
+    // program from opening the file, for reading or for writing, nor from
+    // deleting it (though Windows renames nothing over a file still open).
+    auto lock = std::make_unique<LockedFile>(CreateFileA(
+        name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!lock->file.valid() || !IsPlainFileHandle(lock->file.get(), &info)) {
+      return Guard::kNotOpened;
     }
-    auto guard = std::make_unique<FolderMutex>(mutex);
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return Guard::kHeldElsewhere;
-    *held = std::move(guard);
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(kLockedByte);
+    at.OffsetHigh = static_cast<DWORD>(kLockedByte >> 32);
+    if (!LockFileEx(lock->file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &at)) {
+      DWORD error = GetLastError();
+      return error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION
+                 ? Guard::kHeldElsewhere
+                 : Guard::kUnavailable;
+    }
+    *locked = IdOf(info);
+    *held = std::move(lock);
     return Guard::kTaken;
   }
 };

@@ -19,10 +19,11 @@ it:
                   (needs root to make the two users' files, and the Linux
                   build: under Wine every file shows as the running user's)
   unreadable_folder
-                  a folder its user may enter but not read (mode 0311) gives
-                  no run guard: the run refuses rather than going on
-                  unguarded (needs root to run as an ordinary user; natively
-                  only)
+                  a folder its user may enter but not read (mode 0311): its
+                  entries cannot be taken to the disk, so the run refuses
+                  before anything changes rather than leave where the output
+                  stands after a power cut to chance (needs root to run as
+                  an ordinary user; natively only)
   two_spellings_of_one_folder
                   two runs at once, one through the folder and one through
                   another path to it (a linked folder; under Wine another
@@ -47,7 +48,6 @@ it:
   own_files_only.py --binary ELLFOCI [--emulator CMD] CASE
   own_files_only.py --list
 """
-import fcntl
 import os
 import pwd
 import shutil
@@ -58,7 +58,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
-from case_files import EXCHANGE, SKIP, WORK, mount_tmpfs, read, write  # noqa: E402
+from case_files import EXCHANGE, SKIP, WORK, hold_run_guard, mount_tmpfs, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
 REFUSED = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
@@ -257,12 +257,11 @@ def standard_input_closed(runner):
         if result != (0, b"", b"") or read(os.path.join(folder, EXCHANGE)) != output:
             problems.append("with standard input closed the run gave %r" % (result,))
         if not runner.emulated:
-            # Another run holds the folder: a refused run at level 2 still
+            # Another run holds the guard: a refused run at level 2 still
             # shows its banner on standard output.
             write(os.path.join(folder, EXCHANGE), INPUT)
-            held = os.open(folder, os.O_RDONLY)
+            held = hold_run_guard(os.path.join(folder, EXCHANGE))
             try:
-                fcntl.flock(held, fcntl.LOCK_EX)
                 refused = runner.run(folder, args=["-t2"], stdin_closed=True)
             finally:
                 os.close(held)

@@ -179,10 +179,11 @@ bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErro
   return base_->RemoveIfStill(name, id, why);
 }
 
-Guard FaultFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
+Guard FaultFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) {
+  // Counted over every name: the Nth lock of the run.
   if (Fails(Op::kGuardHeld, "")) return Guard::kHeldElsewhere;
   if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
-  return base_->TakeFolderGuard(held);
+  return base_->LockFile(name, held, locked);
 }
 
 }  // namespace ellfoci

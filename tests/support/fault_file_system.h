@@ -42,8 +42,8 @@ enum class Op {
   kRemove,
   kDieAfterRename,    // the process ends right after this rename: nothing more is done
   kDieAfterWrite,     // the process ends right after this write went to the system
-  kGuardHeld,         // another run holds the guard (any name)
-  kGuardUnavailable,  // the system has no guard here (any name)
+  kGuardHeld,         // another run holds the lock (any name)
+  kGuardUnavailable,  // the system has no lock here (any name)
 };
 
 // One fault: the nth operation op on name (counted from 1) fails; with a
@@ -89,7 +89,7 @@ class FaultFileSystem : public FileSystem {
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
   bool Remove(const char* name, FileError* why) override;
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override;
 
  private:
   // The system's writing handle, wrapped so that its writes can fail; null

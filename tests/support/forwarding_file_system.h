@@ -38,8 +38,8 @@ class ForwardingFileSystem : public FileSystem {
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     return base_.RemoveIfStill(name, id, why);
   }
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
-    return base_.TakeFolderGuard(held);
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+    return base_.LockFile(name, held, locked);
   }
   void BeginStep(const char* step) override { base_.BeginStep(step); }
 

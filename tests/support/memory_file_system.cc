@@ -36,9 +36,9 @@ struct MemoryFolder {
   MemoryEntries on_disk;            // as the disk has them
   unsigned long long room = ~0ull;
   bool powered = true;
-  unsigned boot = 0;          // one more at each power cut: older handles fail
-  unsigned guard_holder = 0;  // the token of the guard held; 0 for none
-  unsigned guards_given = 0;
+  unsigned boot = 0;                 // one more at each power cut: older handles fail
+  std::map<size_t, unsigned> locks;  // inode -> the token of the lock held on it
+  unsigned locks_given = 0;
 };
 
 struct MemoryProcess {
@@ -244,20 +244,54 @@ class MemoryWriteHandle : public WriteHandle {
   MemoryHandle open_;
 };
 
-// The guard of one folder, let go when it goes unless a power cut has let
-// go of it already.
-class MemoryGuard : public FolderGuard {
+// The lock of one file, let go when it goes unless a power cut has let go
+// of it already.
+class MemoryLock : public FileLock {
  public:
-  MemoryGuard(std::shared_ptr<MemoryFolder> folder, unsigned token)
-      : folder_(std::move(folder)), token_(token) {}
-  ~MemoryGuard() override {
-    if (folder_->guard_holder == token_) folder_->guard_holder = 0;
+  MemoryLock(std::shared_ptr<MemoryFolder> folder, size_t inode, unsigned token)
+      : folder_(std::move(folder)), inode_(inode), token_(token) {}
+  ~MemoryLock() override {
+    auto held = folder_->locks.find(inode_);
+    if (held != folder_->locks.end() && held->second == token_) folder_->locks.erase(held);
   }
 
  private:
   std::shared_ptr<MemoryFolder> folder_;
+  size_t inode_;
   unsigned token_;
 };
+
+// What a power cut leaves of the bytes of inode, as kept says.
+std::string BytesAfterACut(const MemoryInode& inode, Kept kept) {
+  switch (kept) {
+    case Kept::kNone:
+      return inode.on_disk;
+    case Kept::kAll:
+      break;
+    case Kept::kSizeOnly: {
+      // The size reached the disk, the data did not: what the disk held,
+      // cut or padded with zeros to the new size.
+      std::string bytes = inode.on_disk;
+      bytes.resize(inode.bytes.size(), '\0');
+      return bytes;
+    }
+    case Kept::kTorn: {
+      if (!inode.torn) break;
+      // The second half of the latest write never got there: the bytes it
+      // wrote over are back, and the file ends no later than its first half
+      // made it.
+      std::string bytes = inode.bytes;
+      size_t kept_n = inode.last_n / 2;
+      size_t from = inode.last_at + kept_n, to = inode.last_at + inode.last_n;
+      for (size_t i = from; i < to && i < inode.size_before; i++) {
+        bytes[i] = inode.bytes_before[i - inode.last_at];
+      }
+      bytes.resize(std::max(inode.size_before, from));
+      return bytes;
+    }
+  }
+  return inode.bytes;
+}
 
 }  // namespace
 
@@ -342,42 +376,6 @@ void MemoryFileSystem::CutPowerAfter(size_t nth) { process_->cut_after = nth; }
 
 bool MemoryFileSystem::powered() const { return folder_->powered; }
 
-namespace {
-
-// What a power cut leaves of the bytes of inode, as kept says.
-std::string BytesAfterACut(const MemoryInode& inode, Kept kept) {
-  switch (kept) {
-    case Kept::kNone:
-      return inode.on_disk;
-    case Kept::kAll:
-      break;
-    case Kept::kSizeOnly: {
-      // The size reached the disk, the data did not: what the disk held,
-      // cut or padded with zeros to the new size.
-      std::string bytes = inode.on_disk;
-      bytes.resize(inode.bytes.size(), '\0');
-      return bytes;
-    }
-    case Kept::kTorn: {
-      if (!inode.torn) break;
-      // The second half of the latest write never got there: the bytes it
-      // wrote over are back, and the file ends no later than its first half
-      // made it.
-      std::string bytes = inode.bytes;
-      size_t kept_n = inode.last_n / 2;
-      size_t from = inode.last_at + kept_n, to = inode.last_at + inode.last_n;
-      for (size_t i = from; i < to && i < inode.size_before; i++) {
-        bytes[i] = inode.bytes_before[i - inode.last_at];
-      }
-      bytes.resize(std::max(inode.size_before, from));
-      return bytes;
-    }
-  }
-  return inode.bytes;
-}
-
-}  // namespace
-
 void MemoryFileSystem::PowerCut(Survivors survivors) {
   MemoryFolder& f = *folder_;
   // Each file's end is told by the names it had on the system at the cut.
@@ -399,8 +397,8 @@ void MemoryFileSystem::PowerCut(Survivors survivors) {
   }
   f.powered = true;
   f.boot++;
-  // The process that held the guard is gone with the power.
-  f.guard_holder = 0;
+  // The processes that held locks are gone with the power.
+  f.locks.clear();
 }
 
 std::unique_ptr<ReadHandle> MemoryFileSystem::OpenToRead(const char* name, FileError* why) {
@@ -545,11 +543,18 @@ bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErr
   return Told(why, Logged(*process_, *folder_, std::string("remove ") + name, still));
 }
 
-Guard MemoryFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
+Guard MemoryFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
+                                 FileId* locked) {
   if (!folder_->powered) return Guard::kUnavailable;
-  if (folder_->guard_holder != 0) return Guard::kHeldElsewhere;
-  folder_->guard_holder = ++folder_->guards_given;
-  *held = std::make_unique<MemoryGuard>(folder_, folder_->guard_holder);
+  std::string stored = Found(*folder_, name);
+  if (stored.empty() || folder_->inodes[folder_->entries.at(stored)].kind != Kind::kPlainFile) {
+    return Guard::kNotOpened;
+  }
+  size_t at = folder_->entries.at(stored);
+  if (folder_->locks.count(at) != 0) return Guard::kHeldElsewhere;
+  folder_->locks[at] = ++folder_->locks_given;
+  *held = std::make_unique<MemoryLock>(folder_, at, folder_->locks[at]);
+  *locked = IdOf(at);
   return Guard::kTaken;
 }
 

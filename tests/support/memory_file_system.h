@@ -5,7 +5,7 @@
 // are inodes (their bytes, a read-only flag, an identity)
 // that the folder's entries name; a folder can stand under a name too. The
 // folder is a shared object: two MemoryFileSystem over one folder are two
-// processes in it, and meet one run guard.
+// processes in it, and meet each other's locks.
 //
 // Every operation made through a MemoryFileSystem is logged in order with
 // its names ("create JWC_TEMP.$$$", "write JWC_TEMP.$$$", "replace
@@ -122,7 +122,7 @@ class MemoryFileSystem : public FileSystem {
   bool powered() const;
   // The power goes and comes back: everything that had not reached the
   // disk is gone, but for what `survivors` keeps; open handles fail from
-  // now on, and the guard is free. Anything written after a cut
+  // now on, and no lock is held. Anything written after a cut
   // (CutPowerAfter) is lost in any case.
   void PowerCut(Survivors survivors = {});
 
@@ -138,7 +138,7 @@ class MemoryFileSystem : public FileSystem {
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
   bool Remove(const char* name, FileError* why) override;
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override;
 
  private:
   explicit MemoryFileSystem(std::shared_ptr<MemoryFolder> folder);

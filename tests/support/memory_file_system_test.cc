@@ -156,15 +156,28 @@ TEST(MemoryFileSystemTest, CutAfterTheNthOperationStopsEverythingLater) {
   EXPECT_EQ(fs.StoredNames(), std::vector<std::string>());
 }
 
-TEST(MemoryFileSystemTest, OneGuardForTheFolderAndRoomForWhatIsWritten) {
+TEST(MemoryFileSystemTest, LocksOfFilesAndRoomForWhatIsWritten) {
+  {
+    MemoryFileSystem fs;
+    std::unique_ptr<MemoryFileSystem> other = MemoryFileSystem::InFolderOf(fs);
+    fs.PutFile("locked", "x");
+    fs.PutFile("free", "y");
+    std::unique_ptr<FileLock> held, again;
+    FileId id;
+    ASSERT_EQ(fs.LockFile("locked", &held, &id), Guard::kTaken);
+    EXPECT_TRUE(id == fs.Stat("locked", Links::kFollow).id);
+    EXPECT_EQ(other->LockFile("locked", &again, &id), Guard::kHeldElsewhere);
+    EXPECT_EQ(fs.LockFile("locked", &again, &id), Guard::kHeldElsewhere) << "a second lock";
+    ASSERT_TRUE(fs.RenameNoReplace("locked", "renamed", nullptr));
+    EXPECT_EQ(other->LockFile("renamed", &again, &id), Guard::kHeldElsewhere) << "with the file";
+    EXPECT_EQ(other->LockFile("free", &again, &id), Guard::kTaken);
+    EXPECT_EQ(other->LockFile("missing", &again, &id), Guard::kNotOpened);
+    held.reset();
+    EXPECT_EQ(other->LockFile("renamed", &held, &id), Guard::kTaken);
+    fs.PowerCut({true, Kept::kAll});
+    EXPECT_EQ(fs.LockFile("renamed", &again, &id), Guard::kTaken) << "a cut lets go of all";
+  }
   MemoryFileSystem fs;
-  std::unique_ptr<MemoryFileSystem> other = MemoryFileSystem::InFolderOf(fs);
-  std::unique_ptr<FolderGuard> held, again;
-  ASSERT_EQ(fs.TakeFolderGuard(&held), Guard::kTaken);
-  EXPECT_EQ(other->TakeFolderGuard(&again), Guard::kHeldElsewhere);
-  held.reset();
-  EXPECT_EQ(other->TakeFolderGuard(&again), Guard::kTaken);
-
   fs.SetRoom(10);
   fs.PutFile("a", "123456");
   FileError why;
