@@ -16,12 +16,19 @@ of its own, most under strace, which fails, holds or kills chosen calls:
                   rename refused: status 255, the input written back, the
                   output kept in the work file, no journal; the next run is
                   an ordinary one
-  killed_mid_copy SIGKILL at a write of the journal, at the first, a middle
-                  or the last write of the copy and at its cut: the work
-                  file the whole output; the next run, with no step of the
-                  user's, gives the output of the drawing and leaves no
-                  file of the command's; where the host has written its
-                  next drawing in between, the output of that drawing
+  killed_mid_copy SIGKILL at the first, a middle or the last write of the
+                  scan, at a write and the sync of the journal, at the
+                  first, a middle or the last write of the copy and at its
+                  cut: the next run, with no step of the user's, gives the
+                  output of the drawing and leaves no file of the command's;
+                  where the host has written its next drawing in between,
+                  the output of that drawing
+  folder_sync_fails
+                  the sync of the folder fails (EIO): at the start, the run
+                  refuses with nothing changed; after the rename over the
+                  exchange file, it says so (status 255) though the output
+                  stands there; before the copy in place, it stops with the
+                  drawing whole and the output in the work file
   work_file_unreadable
                   the first read of the work file fails: status 255, the
                   exchange file as it was, the work file kept, no journal
@@ -456,9 +463,12 @@ def write_fails_mid_copy(runner):
     return problems
 
 
-# Each row: where the kill comes: the call, on the journal or on the
-# exchange file, and which of them.
+# Each row: where the kill comes: the call, on the work file during the
+# scan, on the journal or on the exchange file, and which of them.
 KILLS = [
+    ("write", WORK, "first"),
+    ("write", WORK, "middle"),
+    ("write", WORK, "last"),
     ("write", JOURNAL, "first"),
     ("fsync", JOURNAL, "first"),
     ("write", EXCHANGE, "first"),
@@ -479,7 +489,8 @@ def killed_mid_copy(runner):
         if isinstance(plan, str):
             return [plan]
         calls, held_path, work_path = plan
-        path = held_path if name == EXCHANGE else os.path.join(os.path.dirname(work_path), name)
+        path = {EXCHANGE: held_path, WORK: work_path}.get(
+            name, os.path.join(os.path.dirname(work_path), name))
         found = whens(calls, call, path)
         for host_writes in (False, True):
             row = "SIGKILL at the %s %s of %s%s" % (
@@ -504,7 +515,7 @@ def killed_mid_copy(runner):
                     problems.append("%s: the kill never came; the run gave %s"
                                     % (row, shown(result)))
                     continue
-                if bytes_of(work) != output:
+                if name != WORK and bytes_of(work) != output:
                     problems.append("%s: the work file is %s, not the output"
                                     % (row, what(bytes_of(work), exchange, output)))
                 if host_writes:
@@ -513,6 +524,52 @@ def killed_mid_copy(runner):
                                                     next_output if host_writes else output)
                 problems += ["%s: %s" % (row, p) for p in more]
                 print("  " + figure)
+    return problems
+
+
+# Each row: how the output goes, which sync of the folder fails, what the
+# run gives, and what the exchange file then holds: "input" or "output".
+FOLDER_SYNCS = [
+    (PLAIN, 1, REFUSED_WORK, "input"),
+    (PLAIN, 2, CANNOT_WRITE_EXCHANGE, "output"),
+    (LINK, 2, (255, b"", b"Cannot write file: JWC_TEMP.JNL \n"), "input"),
+]
+
+
+def folder_sync_fails(runner):
+    exchange = drawing(6011, 50)
+    output = runner.output_of(exchange)
+    output2 = runner.output_of(output)
+    problems = []
+    for way, when, wanted, holds in FOLDER_SYNCS:
+        row = "EIO at the folder's sync %d, %s" % (when, way)
+        with tempfile.TemporaryDirectory(prefix="ellfoci-copy-dirsync-") as folder:
+            held = set_up(folder, way, exchange)
+            log = folder + ".trace"
+            try:
+                wrapper = strace(log, [os.path.realpath(folder)], ["fsync"],
+                                 ["fsync:error=EIO:when=%d" % when])
+                result = runner.run(folder, wrapper, log=log)
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    injected = "(INJECTED)" in f.read()
+            finally:
+                if os.path.exists(log):
+                    os.remove(log)
+            files = contents(folder)
+            want = exchange if holds == "input" else output
+            print("%-42s %s; the exchange file %s; the folder holds %s" % (
+                row + ":", shown(result), what(read(held), exchange, output), sorted(files)))
+            if not injected:
+                problems.append("%s: the fault never came" % row)
+            if result != wanted or read(held) != want:
+                problems.append("%s: the run gave %s, the exchange file %s" % (
+                    row, shown(result), what(read(held), exchange, output)))
+            if JOURNAL in files:
+                problems.append("%s: the journal is left" % row)
+            more, figure = next_run_is_ordinary(runner, folder, way, held,
+                                                output if holds == "input" else output2)
+            problems += ["%s: %s" % (row, p) for p in more]
+            print("  " + figure)
     return problems
 
 
@@ -751,6 +808,7 @@ def leftover_swapped_before_its_removal(runner):
 CASES = {
     "write_fails_mid_copy": write_fails_mid_copy,
     "killed_mid_copy": killed_mid_copy,
+    "folder_sync_fails": folder_sync_fails,
     "work_file_unreadable": work_file_unreadable,
     "things_at_the_exchange_name": things_at_the_exchange_name,
     "exchange_file_swapped_after_the_count": exchange_file_swapped_after_the_count,
