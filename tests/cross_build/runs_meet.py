@@ -8,6 +8,10 @@ other's copy in place refuses, and the other ends well with the output.
       that the exe copies the output in place; a native run started once
       the copy has begun to write refuses (status 255, JWC_TEMP.$$$ named);
       the exe ends well, the exchange file its whole output, nothing left
+  native_while_a_wine_run_waits
+      the same holder, and a native run started 300 ms after the exe, while
+      the exe waits for the holder to let go: the native run refuses before
+      it writes anything, and the exe ends well with its output
   wine_inside_a_native_copy
       the exchange file a link, so that the Linux binary copies in place,
       held still by strace after a write of the copy; the exe started then
@@ -47,7 +51,10 @@ def output_of(binary, emulator, exchange):
         return result, read(os.path.join(folder, EXCHANGE))
 
 
-def native_inside_a_wine_copy(opts):
+def native_beside_a_held_wine_run(opts, when):
+    """A native run started beside an exe run that another Windows program
+    keeps from its rename: once the exe's copy in place has begun to write
+    (when "copy"), or a moment after the exe has started ("waits")."""
     # Big enough that the copy in place takes a while to write.
     exchange = drawing(30000, 50)
     result, output = output_of(opts.exe, opts.emulator, exchange)
@@ -64,10 +71,13 @@ def native_inside_a_wine_copy(opts):
             if holder.stdout.readline().strip() != b"held":
                 return ["hold_file did not hold the exchange file"]
             wine = run_binary.start(opts.exe, opts.emulator, [], folder)
-            deadline = time.monotonic() + 60
-            while (os.stat(path).st_mtime_ns == written and wine.poll() is None and
-                   time.monotonic() < deadline):
-                time.sleep(0.0005)
+            if when == "copy":
+                deadline = time.monotonic() + 60
+                while (os.stat(path).st_mtime_ns == written and wine.poll() is None and
+                       time.monotonic() < deadline):
+                    time.sleep(0.0005)
+            else:
+                time.sleep(0.3)
             began = wine.poll() is None
             native = run_binary.run(opts.native, "", [], folder)
             inside = wine.poll() is None
@@ -78,11 +88,12 @@ def native_inside_a_wine_copy(opts):
             holder.communicate()
         left = sorted(os.listdir(folder))
         after = read(path)
-    print("the native run, started %s the exe's copy in place: %r; the exe: %r; the folder "
-          "holds %s" % ("inside" if began and inside else "not inside", native, exe, left))
+    print("the native run, started %s the exe's %s: %r; the exe: %r; the folder holds %s" % (
+        "inside" if began and inside else "not inside",
+        "copy in place" if when == "copy" else "wait for the holder", native, exe, left))
     problems = []
     if not (began and inside):
-        problems.append("the native run did not start and end inside the exe's copy in place")
+        problems.append("the native run did not start and end while the exe ran")
     if native != REFUSED:
         problems.append("the native run gave %r" % (native,))
     if exe != DONE or left != [EXCHANGE] or after != output:
@@ -126,7 +137,8 @@ def wine_inside_a_native_copy(opts):
 
 
 CASES = {
-    "native_inside_a_wine_copy": native_inside_a_wine_copy,
+    "native_inside_a_wine_copy": lambda opts: native_beside_a_held_wine_run(opts, "copy"),
+    "native_while_a_wine_run_waits": lambda opts: native_beside_a_held_wine_run(opts, "waits"),
     "wine_inside_a_native_copy": wine_inside_a_native_copy,
 }
 
