@@ -27,8 +27,7 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
   // The guard goes over to the work file first: Windows renames nothing
   // over a file that the run still holds open to lock it.
-  bool handed_over = guard == nullptr || guard->HandOver(fs, work);
-  if (work_is_plain && plain_or_none && handed_over &&
+  if (work_is_plain && plain_or_none && (guard == nullptr || guard->HandOver(fs, work)) &&
       fs.ReplaceInOneStep(work, exchange, nullptr)) {
     // The new name must stand after a power cut before the run says done.
     if (!fs.SyncFolder(nullptr))

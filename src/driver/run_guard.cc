@@ -31,16 +31,20 @@ const char* ExchangeFileName(FileSystem& fs) {
 Outcome RunGuard::Take(FileSystem& fs) {
   const Outcome another_run = Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
   const Outcome no_exchange_file = Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile);
+  bool opened = true;
   for (int attempt = 0; attempt < kTries; attempt++) {
     const char* name = ExchangeFileName(fs);
     if (name == nullptr) return no_exchange_file;
     std::unique_ptr<FileLock> lock;
     FileId locked;
+    opened = true;
     switch (fs.LockFile(name, &lock, &locked)) {
       case Guard::kTaken:
         break;
       case Guard::kNotOpened:
-        // Gone or swapped since it was looked at: looked for again.
+        // Gone or swapped since it was looked at, or not to be read: looked
+        // for again, and a file that never opens is one the run cannot read.
+        opened = false;
         continue;
       case Guard::kHeldElsewhere:
       case Guard::kUnavailable:
@@ -64,7 +68,7 @@ Outcome RunGuard::Take(FileSystem& fs) {
       return Outcome{};
     }
   }
-  return ExchangeFileName(fs) == nullptr ? no_exchange_file : another_run;
+  return !opened || ExchangeFileName(fs) == nullptr ? no_exchange_file : another_run;
 }
 
 bool RunGuard::HandOver(FileSystem& fs, const char* work) {

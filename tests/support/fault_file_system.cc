@@ -183,6 +183,7 @@ Guard FaultFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* hel
   // Counted over every name: the Nth lock of the run.
   if (Fails(Op::kGuardHeld, "")) return Guard::kHeldElsewhere;
   if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
+  if (Fails(Op::kGuardNotOpened, "")) return Guard::kNotOpened;
   return base_->LockFile(name, held, locked);
 }
 

@@ -44,6 +44,7 @@ enum class Op {
   kDieAfterWrite,     // the process ends right after this write went to the system
   kGuardHeld,         // another run holds the lock (any name)
   kGuardUnavailable,  // the system has no lock here (any name)
+  kGuardNotOpened,    // the file to lock does not open (any name)
 };
 
 // One fault: the nth operation op on name (counted from 1) fails; with a
