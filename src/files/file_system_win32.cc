@@ -95,7 +95,7 @@ bool ClearReadOnlyAttribute(HANDLE h) {
   FILE_BASIC_INFO info;
   if (!GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info)) return false;
   if ((info.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) return true;
-  DWORD attributes = info.FileAttributes & ~(DWORD)FILE_ATTRIBUTE_READONLY;
+  DWORD attributes = info.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
   // Zero times leave them as they are.
   info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
   info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;

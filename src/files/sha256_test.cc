@@ -32,7 +32,7 @@ TEST(Sha256Test, KnownDigests) {
 // Bytes added in pieces of any size hash as the same bytes at once.
 TEST(Sha256Test, PiecesMakeNoDifference) {
   std::string bytes;
-  for (int i = 0; i < 1000; i++) bytes += (char)(i * 7);
+  for (int i = 0; i < 1000; i++) bytes += static_cast<char>(i * 7);
   for (size_t piece : {1u, 3u, 63u, 64u, 65u, 999u}) {
     Sha256 hash;
     for (size_t at = 0; at < bytes.size(); at += piece) {
