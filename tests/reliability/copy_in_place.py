@@ -39,6 +39,12 @@ of its own, most under strace, which fails, holds or kills chosen calls:
   exchange_file_swapped_after_the_count
                   another drawing renamed over JWC_TEMP.TXT once the count
                   has read to its end: the run annotates what it counted
+  exchange_file_swapped_for_a_link
+                  the exchange file renamed aside and a link to an outside
+                  file put under its name once the count has read to its
+                  end: the copy in place writes only into the file it read,
+                  so the run refuses (status 255) and the outside file stays
+                  as it was
   file_size_limit a file size limit (RLIMIT_FSIZE) below the output's size,
                   met by the scan (status 1, the exchange file as it was)
                   or, lowered while the run copies, by the copy in place
@@ -687,6 +693,62 @@ def exchange_file_swapped_after_the_count(runner):
     return []
 
 
+def exchange_file_swapped_for_a_link(runner):
+    counted = drawing(6011, 50)
+    outside_data = b"another program's file\r\n"
+    with tempfile.TemporaryDirectory(prefix="ellfoci-copy-link-swap-") as folder, \
+            tempfile.TemporaryDirectory(prefix="ellfoci-copy-outside-") as outside:
+        exchange = os.path.join(folder, EXCHANGE)
+        real = os.path.join(os.path.realpath(folder), EXCHANGE)
+        victim = os.path.join(outside, "victim.txt")
+        log = folder + ".trace"
+        try:
+            write(exchange, counted)
+            if runner.run(folder, strace(log, [real], ["read"]), log=log) != DONE:
+                return ["a traced run with nothing swapped did not end well"]
+            total, end = 0, None
+            for n, (_, path, got) in enumerate(traced_calls(log)):
+                total += max(got, 0) if path == real else 0
+                if total >= len(counted):
+                    end = n + 1
+                    break
+            if end is None:
+                return ["the run never read the exchange file to its end"]
+            os.remove(log)
+            for name in os.listdir(folder):
+                os.remove(os.path.join(folder, name))
+            write(exchange, counted)
+            write(victim, outside_data)
+
+            def swap(pid):
+                # The drawing goes aside; a link to another program's file
+                # takes its name, so that only a copy in place could go on.
+                os.rename(exchange, os.path.join(folder, "aside.txt"))
+                os.symlink(victim, exchange)
+
+            wrapper = strace(log, [real], ["read"], ["read:delay_exit=%s:when=%d" % (HOLD, end)])
+            result, late = hold_and_act(runner, folder, wrapper, log, swap)
+            files = contents(folder)
+        finally:
+            if os.path.exists(log):
+                os.remove(log)
+        victim_after = read(victim)
+    print("the exchange file swapped for a link to an outside file after the count: %s; the "
+          "outside file %s; the folder holds %s" % (
+              shown(result), "as it was" if victim_after == outside_data else "WRITTEN",
+              sorted(files)))
+    if late:
+        return [late]
+    problems = []
+    if result != REFUSED_EXCHANGE:
+        problems.append("the run gave %s" % shown(result))
+    if victim_after != outside_data:
+        problems.append("the outside file was written")
+    if bytes_of(files.get("aside.txt")) != counted or WORK not in files or JOURNAL in files:
+        problems.append("the folder holds %s" % sorted(files))
+    return problems
+
+
 def limited(size):
     """A preexec_fn: the file size limit at size, SIGXFSZ as the host leaves
     it (its default)."""
@@ -812,6 +874,7 @@ CASES = {
     "work_file_unreadable": work_file_unreadable,
     "things_at_the_exchange_name": things_at_the_exchange_name,
     "exchange_file_swapped_after_the_count": exchange_file_swapped_after_the_count,
+    "exchange_file_swapped_for_a_link": exchange_file_swapped_for_a_link,
     "file_size_limit": file_size_limit,
     "leftover_swapped_before_its_removal": leftover_swapped_before_its_removal,
 }
