@@ -80,7 +80,7 @@ void BM_CopyInPlace(benchmark::State& state) {
   Written written;
   for (auto _ : state) {
     ReadWholeFile(*fs, DrawingFile(), &output, nullptr);
-    benchmark::DoNotOptimize(WriteOver(*fs, name.c_str(), output, &written, nullptr));
+    benchmark::DoNotOptimize(WriteOver(*fs, name.c_str(), output, nullptr, &written, nullptr));
   }
   remove(name.c_str());
   state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());

@@ -13,6 +13,9 @@ namespace ellfoci {
 constexpr const char* kExchangeFile = "JWC_TEMP.TXT";
 constexpr const char* kExchangeFileLower = "jwc_temp.txt";
 constexpr const char* kWorkFile = "JWC_TEMP.$$$";
+// What a copy in place needs to be undone, on the disk until the copy is
+// (journal.h).
+constexpr const char* kJournalFile = "JWC_TEMP.JNL";
 // The lower-case name moves through two transient names, so that the move
 // also works where file names ignore case.
 constexpr const char* kTransient1 = "JWC_x2x2.$$";

@@ -179,7 +179,7 @@ TEST(ExchangeNamesInMemoryTest, RefusedRenamesLeaveTheFileUnderOneOfItsNames) {
 // entries reached the disk or not, leaves the drawing under one name, and
 // the next run gives it back its own.
 TEST(ExchangeNamesInMemoryTest, PowerCutOnTheTransientWay) {
-  const Survivors ends[] = {{false, false}, {true, true}};
+  const Survivors ends[] = {{false, Kept::kNone}, {true, Kept::kAll}};
   for (size_t n = 0; n < 3; n++) {
     for (size_t cut_after = 1; cut_after <= 3; cut_after++) {
       for (const Survivors& end : ends) {

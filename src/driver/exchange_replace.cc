@@ -10,7 +10,8 @@
 namespace ellfoci {
 
 Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* work,
-                            const char* exchange, const std::string& input) {
+                            const char* exchange, const std::string& input, const FileId* read,
+                            const char* journal, RunGuard* guard) {
   fs.BeginStep(kStepCopyBack);
   // Before anything changes: a rename would replace a read-only file that
   // the copy could not have written.
@@ -24,7 +25,13 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   if (!Close(written)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, work);
   Kind now = fs.Stat(exchange, Links::kAsThemselves).kind;
   bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
-  if (work_is_plain && plain_or_none && fs.ReplaceInOneStep(work, exchange, nullptr)) {
+  // The guard goes over to the work file first: Windows renames nothing
+  // over a file that the run still holds open to lock it.
+  if (work_is_plain && plain_or_none && (guard == nullptr || guard->HandOver(fs, work)) &&
+      fs.ReplaceInOneStep(work, exchange, nullptr)) {
+    // The new name must stand after a power cut before the run says done.
+    if (!fs.SyncFolder(nullptr))
+      return Outcome::Failed(Status::kFileFailed, Verb::kWrite, exchange);
     return Outcome{};
   }
   // Refused (a file held open without leave to delete it, a file system
@@ -32,15 +39,7 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   // copy in place still gets the output there, though not in one step.
   // The exchange file keeps its name, links and permissions; the work file
   // goes only once the copy is on the disk.
-  return Tcopy(fs, work, exchange, input);
-}
-
-bool SettleWaitingOutput(FileSystem& fs, const char* work, const char* exchange) {
-  if (!fs.Stat(work, Links::kAsThemselves).marked) return true;
-  std::string output, now;
-  return ReadWholeFile(fs, work, &output, nullptr) == Whole::kDone &&
-         ReadWholeFile(fs, exchange, &now, nullptr) == Whole::kDone && now == output &&
-         fs.SetOutputMark(work, false, nullptr);
+  return Tcopy(fs, work, exchange, input, read, journal);
 }
 
 }  // namespace ellfoci

@@ -49,8 +49,8 @@ TEST_F(ExchangeReplaceTest, ExchangeFileThatIsAFolderIsRefusedUntouched) {
   ExpectRefusedUntouched(*fs, "a folder");
 }
 
+// Whoever runs the command, root too: the mode or the attribute says so.
 TEST_F(ExchangeReplaceTest, ReadOnlyExchangeFileIsRefusedUntouched) {
-  if (!ReadOnlyIsRefused()) GTEST_SKIP() << "root writes read-only files on Linux";
   ScratchFolder folder;
   WriteFile("exchange", kReplaceInput);
   SetReadOnly("exchange", true);
@@ -60,8 +60,9 @@ TEST_F(ExchangeReplaceTest, ReadOnlyExchangeFileIsRefusedUntouched) {
 
 // Each step of the copy-back made to fail in turn: the exchange file is the
 // host's or the whole output, and wherever the copy-back did not finish the
-// work file holds the whole output, marked where the exchange file holds
-// neither (or may not: the close after the copy failed).
+// work file holds the whole output, with the journal beside it where the
+// exchange file holds neither (or may not: the close after the copy
+// failed).
 TEST_F(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
   const std::string output = "# out\nlg14\n";
   const std::string out_in_file = WithCrLf(output);
@@ -72,7 +73,7 @@ TEST_F(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
     std::vector<Fault> faults;
     const char* outcome;
     std::string exchange_after, work_after;  // "-": no such file
-    bool marked = false;
+    bool journal_left = false;
   } cases[] = {
       {"no fault", {}, "0 - -", out_in_file, "-"},
       {"work file not kept on the disk",
@@ -102,9 +103,14 @@ TEST_F(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
        "-1 read work",
        input,
        out_in_file},
-      {"copy in place: the work file cannot be marked",
-       {refused, {Op::kMark, "work"}},
-       "-1 write work",
+      {"copy in place: the journal cannot be written",
+       {refused, {Op::kWrite, kTestJournal}},
+       "-1 write journal",
+       input,
+       out_in_file},
+      {"copy in place: the folder's entries do not reach the disk",
+       {refused, {Op::kSyncFolder, "", 1, kStepJournal}},
+       "-1 write journal",
        input,
        out_in_file},
       {"copy in place: exchange file does not open",
@@ -170,9 +176,14 @@ TEST_F(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
        "0 - -",
        out_in_file,
        out_in_file},
-      {"copy in place: the mark stays",
-       {refused, {Op::kUnmark, "work"}},
-       "0 - -",
+      {"the folder's entries do not reach the disk after the rename",
+       {{Op::kSyncFolder, ""}},
+       "-1 write exchange",
+       out_in_file,
+       "-"},
+      {"copy in place: the journal does not go",
+       {refused, {Op::kRemove, kTestJournal}},
+       "-1 write journal",
        out_in_file,
        out_in_file,
        true},
@@ -184,8 +195,7 @@ TEST_F(ExchangeReplaceTest, EveryFailureKeepsTheOutput) {
     EXPECT_EQ(WriteAndReplace(faulty, output, "work", "exchange"), c.outcome) << c.name;
     EXPECT_EQ(ReadFile("exchange"), c.exchange_after) << c.name;
     EXPECT_EQ(ReadFile("work"), c.work_after) << c.name;
-    EXPECT_EQ(Marked("work"), c.marked) << c.name;
-    if (Marked("work")) SystemFileSystem()->SetOutputMark("work", false, nullptr);
+    EXPECT_EQ(ReadFile(kTestJournal) != "-", c.journal_left) << c.name;
   }
 }
 

@@ -1,9 +1,12 @@
 // The file copier.
 #include "driver/file_copy.h"
 
+#include <memory>
 #include <string>
 
+#include "driver/journal.h"
 #include "driver/steps.h"
+#include "files/sha256.h"
 
 namespace ellfoci {
 
@@ -28,19 +31,15 @@ static Outcome ReadWhole(FileSystem& fs, const char* name, std::string* bytes) {
   return Outcome::Failed(Status::kFileFailed, Verb::kRead, name);
 }
 
-// Writes bytes over `to` (WriteOver), the outcome as the copier reports it:
-// a lack of room, like any failure after the open, is a write that failed.
-static Outcome WriteOverReported(FileSystem& fs, const char* to, const std::string& bytes,
-                                 Written* written) {
-  FileError why;
-  Whole done = WriteOver(fs, to, bytes, written, &why);
-  if (done == Whole::kDone) return Outcome{};
-  return Outcome::Failed(Status::kFileFailed,
-                         done == Whole::kNotOpened && !why.no_room ? Verb::kOpen : Verb::kWrite,
-                         to);
+// The outcome, as the copier reports it, of an open of `to` to write over
+// it that failed: a lack of room, like any failure after the open, is a
+// write that failed.
+static Outcome NotOpened(const char* to, const FileError& why) {
+  return Outcome::Failed(Status::kFileFailed, why.no_room ? Verb::kWrite : Verb::kOpen, to);
 }
 
-Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before) {
+Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before,
+              const FileId* to_id, const char* journal) {
   fs.BeginStep(kStepCopyInPlace);
   std::string output;
   Outcome read = ReadWhole(fs, from, &output);
@@ -48,34 +47,41 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   // A `to` that leads to `from` would be written over while it is read.
   if (SameFile(fs, from, to, Links::kFollow))
     return Outcome::Failed(Status::kFileFailed, Verb::kOpen, to);
-  if (!fs.SetOutputMark(from, true, nullptr)) {
-    // A mark that was set but did not reach the disk is taken back: nothing
-    // has been written over, so no output waits.
-    fs.SetOutputMark(from, false, nullptr);
-    return Outcome::Failed(Status::kFileFailed, Verb::kWrite, from);
+  FileError why;
+  std::unique_ptr<WriteHandle> target = fs.OpenToOverwrite(to, output.size(), to_id, &why);
+  if (target == nullptr) return NotOpened(to, why);
+  JournalHeader header;
+  header.input_size = to_before.size();
+  header.input_hash = Sha256Of(to_before);
+  header.output_size = output.size();
+  header.output_hash = Sha256Of(output);
+  header.work = fs.Stat(from, Links::kAsThemselves).id;
+  FileId journal_id;
+  Outcome journaled = WriteJournal(fs, journal, header, to_before, &journal_id);
+  if (!journaled.done()) {
+    target->Close();  // nothing was written through it
+    return journaled;
   }
+  fs.BeginStep(kStepCopyInPlace);
   Written written;
-  Outcome copied = WriteOverReported(fs, to, output, &written);
-  if (copied.done()) {
-    // A mark that stays is settled by the next run, which finds `to`
-    // holding the marked output.
-    if (fs.SetOutputMark(from, false, nullptr)) fs.Remove(from, nullptr);
+  if (WriteOverOpen(*target, output, &written) == Whole::kDone) {
+    if (!fs.RemoveIfStill(journal, journal_id, nullptr))
+      return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal);
+    // A work file that stays is an ordinary leftover for the next run.
+    fs.Remove(from, nullptr);
     return Outcome{};
   }
   if (written == Written::kPart) {
-    // The old content goes back; only if that fails too does the mark stay,
-    // so that no later run takes what `to` holds for a drawing and throws
-    // the output away.
+    // The old content goes back; only if that fails too does the journal
+    // stay, for the next run to put it back.
     Written put_back;
     fs.BeginStep(kStepPutBack);
-    WriteOver(fs, to, to_before, &put_back, nullptr);
-    if (put_back == Written::kWhole) fs.SetOutputMark(from, false, nullptr);
-  } else if (written == Written::kNothing) {
-    fs.SetOutputMark(from, false, nullptr);
+    WriteOver(fs, to, to_before, to_id, &put_back, nullptr);
+    if (put_back == Written::kWhole) fs.RemoveIfStill(journal, journal_id, nullptr);
   }
   // Written::kWhole: the output is on the disk but its close failed; the
-  // mark stays for the next run to settle.
-  return copied;
+  // journal stays for the next run, which undoes the copy and works again.
+  return Outcome::Failed(Status::kFileFailed, Verb::kWrite, to);
 }
 
 }  // namespace ellfoci

@@ -11,8 +11,10 @@
 #include "driver/exchange_names.h"
 #include "driver/exchange_replace.h"
 #include "driver/file_copy.h"
+#include "driver/journal.h"
 #include "driver/options.h"
 #include "driver/outcome.h"
+#include "driver/run_guard.h"
 #include "driver/steps.h"
 #include "driver/work_file.h"
 #include "exchange/file_streams.h"
@@ -34,14 +36,19 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   // Held until the run returns, after the copy-back. A second run in the
   // folder is refused as the work file it cannot have, and so is a run
   // where the system cannot give the guard: none goes ahead unguarded.
-  std::unique_ptr<FolderGuard> guard;
-  if (fs.TakeFolderGuard(&guard) != Guard::kTaken)
-    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
-  // An output that an earlier run could not get in place is never thrown
-  // away, nor its half-written exchange file read as a drawing.
-  fs.BeginStep(kStepSettle);
-  if (!SettleWaitingOutput(fs, kWorkFile, kExchangeFile))
-    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
+  RunGuard guard;
+  Outcome guarded = guard.Take(fs);
+  if (!guarded.done()) return guarded;
+  // A folder whose entries cannot be taken to the disk (one the user may
+  // enter but not read) would leave where the output's name stands after a
+  // power cut to chance: refused before anything changes.
+  if (!fs.SyncFolder(nullptr)) return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
+  // A copy in place that an earlier run could not finish is undone before
+  // anything else, so that no half-written exchange file is read as a
+  // drawing: the run then works on the drawing as if that run had not been.
+  fs.BeginStep(kStepRecover);
+  Outcome recovered = RecoverStoppedCopy(fs, kJournalFile, kWorkFile, kExchangeFile);
+  if (!recovered.done()) return recovered;
   fs.BeginStep(kStepNames);
   NormaliseExchangeName(fs);
 
@@ -55,6 +62,8 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   TextReader fp;
   if (!OpenFile(fs, kExchangeFile, fp, &input))
     return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile);
+  // Who the file read is: a copy in place writes into that file only.
+  const FileStat read = fs.Stat(kExchangeFile, Links::kFollow);
   // The work file is the run's own, made fresh and written through one
   // handle only: whatever else stands under its name (a link, a device, a
   // pipe, another's file, a second name of a file) is never written through
@@ -81,7 +90,8 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   if (!write_ok) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
   // A failed copy-back keeps the work file, so the output survives.
   if (settings.isTest == 0) {
-    return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile, input);
+    return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile, input, &read.id, kJournalFile,
+                               &guard);
   }
   if (!Close(fpw)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
   return Outcome{};

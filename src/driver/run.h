@@ -24,13 +24,14 @@ namespace ellfoci {
 // file: NAME ", and returns the exit status: 0 when done, 1 when a step of
 // the run failed, -1 when the count, the work file's making or the
 // copy-back failed, the folder's run guard cannot be had (another run works
-// in the folder, or the system gives no guard for it), or the work file
-// holds an earlier run's output still waiting to be put in place
-// (SettleWaitingOutput). A failure stops the run at once. Before the
-// copy-back no failure touches the exchange file; a copy-back that does
-// not finish keeps the work file, and leaves the exchange file with part
-// of the output only where a copy in place was stopped and the drawing
-// could not be put back, with the output kept and marked.
+// in the folder, or the system gives no guard for it), or a copy in place
+// that an earlier run stopped cannot be undone (RecoverStoppedCopy). A
+// failure stops the run at once. Before the copy-back no failure touches
+// the exchange file but that undoing, which gives it back the drawing the
+// stopped run read; a copy-back that does not finish keeps the work file,
+// and leaves the exchange file with part of the output only where a copy
+// in place was stopped and the drawing could not be put back, with the
+// journal kept for the next run to put it back.
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console);
 
 }  // namespace ellfoci

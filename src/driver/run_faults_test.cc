@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "driver/exchange_names.h"
+#include "driver/journal.h"
 #include "driver/run.h"
 #include "driver/steps.h"
+#include "files/sha256.h"
 #include "support/exchange_replace_support.h"
 #include "support/fault_file_system.h"
 #include "support/run_in_memory.h"
@@ -44,7 +46,7 @@ struct FaultCase {
   const char* err;
   std::string exchange_after, work_after;
   std::vector<const char*> args = {};
-  bool marked = false;  // the work file waits, marked, to be put in place
+  bool journal_left = false;  // the journal stays for the next run to undo the copy
 };
 
 void Expect(const std::string& name, const std::string& got, const std::string& expected,
@@ -68,6 +70,8 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
   const char* no_read_wrk = "Cannot read file: JWC_TEMP.$$$ \n";
   const char* no_write_txt = "Cannot write file: JWC_TEMP.TXT \n";
   const char* no_write_wrk = "Cannot write file: JWC_TEMP.$$$ \n";
+  const char* no_open_jnl = "Cannot open file: JWC_TEMP.JNL \n";
+  const char* no_write_jnl = "Cannot write file: JWC_TEMP.JNL \n";
   const Fault refused_rename = {Op::kReplaceInOneStep, kWorkFile};
   // Faults in a step count within it: the scan reads the same open file
   // again from its start, after the count. The count writes nothing; the
@@ -77,6 +81,24 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
       // The guard.
       {"another run holds the guard", {{Op::kGuardHeld, ""}}, -1, no_open_wrk, kIn, kNone},
       {"no guard for the folder", {{Op::kGuardUnavailable, ""}}, -1, no_open_wrk, kIn, kNone},
+      {"the exchange file never opens to be locked",
+       {{Op::kGuardNotOpened, "", 1}, {Op::kGuardNotOpened, "", 2}, {Op::kGuardNotOpened, "", 3}},
+       -1,
+       no_open_txt,
+       kIn,
+       kNone},
+      {"the exchange file opens to be locked only at the second try",
+       {{Op::kGuardNotOpened, ""}},
+       0,
+       "",
+       kOut,
+       kNone},
+      {"the folder's entries cannot be taken to the disk",
+       {{Op::kSyncFolder, ""}},
+       -1,
+       no_open_wrk,
+       kIn,
+       kNone},
       // The count.
       {"count: exchange file does not open",
        {{Op::kOpenToRead, kExchangeFile}},
@@ -112,6 +134,12 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        no_open_txt,
        kIn,
        kOut},
+      {"the folder's entries do not reach the disk after the rename",
+       {{Op::kSyncFolder, "", 1, kStepCopyBack}},
+       -1,
+       no_write_txt,
+       kOut,
+       kNone},
       {"rename refused: the copy in place", {refused_rename}, 0, "", kOut, kNone},
       {"copy in place: work file does not open",
        {refused_rename, {Op::kOpenToRead, kWorkFile}},
@@ -125,10 +153,22 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        no_read_wrk,
        kIn,
        kOut},
-      {"copy in place: work file cannot be marked",
-       {refused_rename, {Op::kMark, kWorkFile}},
+      {"copy in place: the journal cannot be made",
+       {refused_rename, {Op::kCreateFresh, kJournalFile}},
        -1,
-       no_write_wrk,
+       no_open_jnl,
+       kIn,
+       kOut},
+      {"copy in place: the journal does not write",
+       {refused_rename, {Op::kWrite, kJournalFile}},
+       -1,
+       no_write_jnl,
+       kIn,
+       kOut},
+      {"copy in place: the folder's entries do not reach the disk",
+       {refused_rename, {Op::kSyncFolder, "", 1, kStepJournal}},
+       -1,
+       no_write_jnl,
        kIn,
        kOut},
       {"copy in place: exchange file does not open",
@@ -204,6 +244,14 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        "",
        kOut,
        kOut},
+      {"copy in place: the journal is not removed",
+       {refused_rename, {Op::kRemove, kJournalFile}},
+       -1,
+       no_write_jnl,
+       kOut,
+       kOut,
+       {},
+       true},
       // Levels that keep the work file.
       {"level 1: work file's close fails",
        {{Op::kClose, kWorkFile}},
@@ -229,8 +277,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
     EXPECT_EQ(shown.err, c.err) << c.name;
     Expect(c.name, ReadFile(kExchangeFile), c.exchange_after, output);
     Expect(c.name + std::string(": work file"), ReadFile(kWorkFile), c.work_after, output);
-    EXPECT_EQ(Marked(kWorkFile), c.marked) << c.name;
-    SetReadOnly(kWorkFile, false);  // Windows keeps a read-only file from going
+    EXPECT_EQ(ReadFile(kJournalFile) != kNone, c.journal_left) << c.name;
   }
 }
 
@@ -259,96 +306,138 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
   }
 }
 
-// The files a run may leave, and whether the work file is marked.
+// The files a run may leave: the exchange file, the work file, the
+// journal.
 std::string Folder() {
-  return ReadFile(kExchangeFile) + "|" + ReadFile(kWorkFile) + "|" +
-         (Marked(kWorkFile) ? "marked" : "unmarked");
+  return ReadFile(kExchangeFile) + "|" + ReadFile(kWorkFile) + "|" + ReadFile(kJournalFile);
 }
 
-// The process dies after each write of the copy in place in turn. The
-// drawing or the whole output survives every death, and no later run
-// throws the output away or reads a half-written exchange file as a
-// drawing: it refuses, touching nothing, until the user has put the output
-// in place.
-TEST(RunFaultsTest, DeathDuringTheCopyInPlaceLosesNothing) {
+// The process dies after each write of the copy in place, the journal's
+// included, in turn. The next run undoes what the stopped copy did and
+// works on the drawing: its output, as if the stopped run had not been,
+// and no file of the command's left. Where the host has written its next
+// drawing in between, the next run works on that one.
+TEST(RunFaultsTest, DeathDuringTheCopyInPlaceIsUndoneByTheNextRun) {
   const std::string output = OutputOf(kCommentAndEllipse);
-  const std::string output_again = OutputOf(output);
-  const size_t writes = (size_t)std::count(output.begin(), output.end(), '\n');
+  const std::string next_drawing = "# the next drawing\r\nci 0 0 20 0 0 0.5 0\r\n";
+  const std::string next_output = OutputOf(next_drawing);
+  const size_t writes = static_cast<size_t>(std::count(output.begin(), output.end(), '\n'));
   ASSERT_GT(writes, 10u) << "the copy in place writes line by line";
-  for (size_t n = 1; n <= writes + 1; n++) {
+  struct Death {
+    const char* name;
+    size_t count;
+  } deaths[] = {{kJournalFile, 2}, {kExchangeFile, writes}};
+  for (const Death& death : deaths) {
+    for (size_t n = 1; n <= death.count; n++) {
+      for (bool host_writes : {false, true}) {
+        const std::string at = std::string(death.name) + " " + std::to_string(n) +
+                               (host_writes ? ", the host's next drawing" : "");
+        ScratchFolder scratch;
+        WriteFile(kExchangeFile, kCommentAndEllipse);
+        {
+          FaultFileSystem dying({{Op::kReplaceInOneStep, kWorkFile},
+                                 {Op::kDieAfterWrite, death.name, static_cast<int>(n)}});
+          RunCommand(dying, {});
+          ASSERT_TRUE(dying.dead()) << at;
+        }
+        EXPECT_EQ(ReadFile(kWorkFile), output) << at << ": the output is kept whole";
+        if (host_writes) WriteFile(kExchangeFile, next_drawing);
+        FaultFileSystem fs({});
+        Shown next = RunCommand(fs, {});
+        EXPECT_EQ(next.status, 0) << at << ": " << next.err;
+        EXPECT_EQ(Folder(), (host_writes ? next_output : output) + "|-|-") << at;
+      }
+    }
+  }
+}
+
+// A stopped copy whose undoing fails in turn at each step: the run says
+// which file, the journal stays wherever the drawing is not back yet, and
+// the run after, with nothing failing, ends the work.
+TEST(RunFaultsTest, UndoingThatFailsIsTakenUpByTheNextRun) {
+  const std::string output = OutputOf(kCommentAndEllipse);
+  struct Case {
+    const char* name;
+    Fault fault;
+    const char* err;
+    bool drawing_back;  // the drawing is written back, the journal gone
+  } cases[] = {
+      {"the journal does not open",
+       {Op::kOpenToRead, kJournalFile},
+       "Cannot read file: JWC_TEMP.JNL \n",
+       false},
+      {"the exchange file does not read",
+       {Op::kRead, kExchangeFile, 1, kStepRecover},
+       "Cannot read file: JWC_TEMP.TXT \n",
+       false},
+      {"the drawing does not write back",
+       {Op::kWrite, kExchangeFile, 1, kStepRecover},
+       "Cannot write file: JWC_TEMP.TXT \n",
+       false},
+      {"the drawing does not reach the disk",
+       {Op::kSync, kExchangeFile, 1, kStepRecover},
+       "Cannot write file: JWC_TEMP.TXT \n",
+       false},
+      {"the journal is not removed",
+       {Op::kRemove, kJournalFile},
+       "Cannot write file: JWC_TEMP.JNL \n",
+       true},
+  };
+  for (const Case& c : cases) {
     ScratchFolder scratch;
     WriteFile(kExchangeFile, kCommentAndEllipse);
     {
       FaultFileSystem dying(
-          {{Op::kReplaceInOneStep, kWorkFile}, {Op::kDieAfterWrite, kExchangeFile, (int)n}});
+          {{Op::kReplaceInOneStep, kWorkFile}, {Op::kDieAfterWrite, kExchangeFile, 3}});
       RunCommand(dying, {});
-      EXPECT_EQ(dying.dead(), n <= writes) << n << ": there are as many writes as lines";
     }
-    if (n > writes) {
-      EXPECT_EQ(Folder(), output + "|-|unmarked") << "no death: the run ended well";
-      continue;
+    const std::string stopped = ReadFile(kExchangeFile);
+    ASSERT_NE(stopped, kCommentAndEllipse) << c.name;
+    FaultFileSystem failing({c.fault});
+    Shown shown = RunCommand(failing, {});
+    EXPECT_EQ(shown.status, -1) << c.name;
+    EXPECT_EQ(shown.err, c.err) << c.name;
+    EXPECT_NE(ReadFile(kJournalFile), kNone) << c.name << ": the journal stays";
+    if (c.drawing_back) {
+      EXPECT_EQ(ReadFile(kExchangeFile), kCommentAndEllipse) << c.name;
+    } else if (c.fault.op != Op::kWrite && c.fault.op != Op::kSync) {
+      EXPECT_EQ(ReadFile(kExchangeFile), stopped) << c.name << ": nothing is touched";
     }
-    EXPECT_EQ(ReadFile(kWorkFile), output) << n << ": the output is kept whole";
-    EXPECT_TRUE(Marked(kWorkFile)) << n;
     FaultFileSystem fs({});
-    if (n == writes) {
-      // The copy had got through: the next run finds the output in place
-      // and goes on from it.
-      EXPECT_EQ(RunCommand(fs, {}).status, 0) << n;
-      EXPECT_EQ(Folder(), output_again + "|-|unmarked") << n;
-      continue;
-    }
-    const std::string left = Folder();
-    for (const char* args : {"", "-t1"}) {
-      Shown again = RunCommand(fs, {args});
-      EXPECT_EQ(again.status, -1) << n << " " << args;
-      EXPECT_EQ(again.err, "Cannot open file: JWC_TEMP.$$$ \n") << n << " " << args;
-      EXPECT_EQ(Folder(), left) << n << " " << args << ": nothing is touched";
-    }
-    // What the user does: the output copied over the exchange file, the
-    // mark cleared. The run after goes on from the output.
-    WriteFile(kExchangeFile, ReadFile(kWorkFile));
-    SetReadOnly(kWorkFile, false);
-    EXPECT_EQ(RunCommand(fs, {}).status, 0) << n;
-    EXPECT_EQ(Folder(), output_again + "|-|unmarked") << n;
+    EXPECT_EQ(RunCommand(fs, {}).status, 0) << c.name;
+    EXPECT_EQ(Folder(), output + "|-|-") << c.name;
   }
 }
 
-// A marked work file found at the start of a run: settled only where the
-// exchange file already holds it.
-TEST(RunFaultsTest, WaitingOutputIsSettledOnlyWhereItIsInPlace) {
+// What stands at the journal's name and is not the command's own journal,
+// whole, is never acted on as one: a journal cut short is removed, the
+// exchange file as it was; anything else stays as it is.
+TEST(RunFaultsTest, WhatIsNotAWholeJournalOfItsOwn) {
   const std::string output = OutputOf(kCommentAndEllipse);
-  const std::string output_again = OutputOf(output);
-  struct Case {
-    const char* name;
-    const char* exchange;  // kOut, kIn, or kNone: no exchange file
-    std::vector<Fault> faults;
-    int status;
-  } cases[] = {
-      {"the exchange file is the output", kOut, {}, 0},
-      {"the exchange file is something else", kIn, {}, -1},
-      {"no exchange file", kNone, {}, -1},
-      {"the output does not read", kOut, {{Op::kRead, kWorkFile}}, -1},
-      {"the exchange file does not read", kOut, {{Op::kRead, kExchangeFile}}, -1},
-      {"the mark cannot be cleared", kOut, {{Op::kUnmark, kWorkFile}}, -1},
-  };
-  for (const Case& c : cases) {
+  JournalHeader header;
+  header.input_size = 4;
+  header.input_hash = Sha256Of("abcd");
+  header.output_size = 4;
+  header.output_hash = Sha256Of("efgh");
+  const std::string whole = JournalHeaderText(header) + "abcd";
+  for (size_t cut = 0; cut < whole.size(); cut++) {
     ScratchFolder scratch;
-    if (c.exchange == kOut) WriteFile(kExchangeFile, output);
-    if (c.exchange == kIn) WriteFile(kExchangeFile, kCommentAndEllipse);
-    WriteFile(kWorkFile, output);
-    ASSERT_TRUE(SystemFileSystem()->SetOutputMark(kWorkFile, true, nullptr));
-    const std::string before = Folder();
-    FaultFileSystem fs(c.faults);
-    Shown shown = RunCommand(fs, {});
-    EXPECT_EQ(shown.status, c.status) << c.name;
-    if (c.status == 0) {
-      EXPECT_EQ(Folder(), output_again + "|-|unmarked") << c.name;
-    } else {
-      EXPECT_EQ(shown.err, "Cannot open file: JWC_TEMP.$$$ \n") << c.name;
-      EXPECT_EQ(Folder(), before) << c.name << ": nothing is touched";
-      SetReadOnly(kWorkFile, false);
-    }
+    WriteFile(kExchangeFile, kCommentAndEllipse);
+    WriteFile(kJournalFile, whole.substr(0, cut));
+    FaultFileSystem fs({});
+    EXPECT_EQ(RunCommand(fs, {}).status, 0) << cut;
+    EXPECT_EQ(Folder(), output + "|-|-") << cut;
+  }
+  {
+    // A second name of another file: kept, as it is.
+    ScratchFolder scratch;
+    WriteFile(kExchangeFile, kCommentAndEllipse);
+    WriteFile("outside", whole);
+    ASSERT_TRUE(MakeHardLink("outside", kJournalFile));
+    FaultFileSystem fs({});
+    EXPECT_EQ(RunCommand(fs, {}).status, 0);
+    EXPECT_EQ(Folder(), output + "|-|" + whole);
+    EXPECT_EQ(ReadFile("outside"), whole);
   }
 }
 

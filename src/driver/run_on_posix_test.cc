@@ -30,14 +30,14 @@ using PosixFileSystemTest = ScratchTest;
 
 TEST_F(PosixFileSystemTest, DevicesAndProcFiles) {
   FileError why;
-  std::unique_ptr<WriteHandle> full = fs->OpenToOverwrite("/dev/full", 5, &why);
+  std::unique_ptr<WriteHandle> full = fs->OpenToOverwrite("/dev/full", 5, nullptr, &why);
   ASSERT_NE(full, nullptr);
   EXPECT_FALSE(why.no_room) << "a device has no room to reserve";
   EXPECT_TRUE(full->Write("lc3 \r\n", 6)) << "held by the C library";
   EXPECT_FALSE(full->Flush()) << "a full disk fails the hand-over";
   EXPECT_EQ(full->Why().code, ENOSPC) << full->Why().text;
   EXPECT_TRUE(full->Why().no_room);
-  TextWriter out = FileWriter(fs->OpenToOverwrite("/dev/full", 5, nullptr));
+  TextWriter out = FileWriter(fs->OpenToOverwrite("/dev/full", 5, nullptr, nullptr));
   WriteText(out, "lc3 \n", 5);
   EXPECT_FALSE(Close(out)) << "a full disk fails the close";
   // /proc/self/mem opens but cannot be read at offset 0.
@@ -56,10 +56,11 @@ TEST_F(PosixFileSystemTest, CopierFailuresOfTheSystem) {
   WriteFile("src", "1\r\n");
   WriteFile("dst", "old");
   ASSERT_EQ(symlink("src", "soft"), 0);
-  EXPECT_EQ(Show(Tcopy(*fs, "src", "/dev/full", "")), "-1 write /dev/full");
-  EXPECT_EQ(Show(Tcopy(*fs, "/proc/self/mem", "dst", "old")), "-1 read /proc/self/mem");
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "/dev/full", "", nullptr, kTestJournal)), "-1 write /dev/full");
+  EXPECT_EQ(Show(Tcopy(*fs, "/proc/self/mem", "dst", "old", nullptr, kTestJournal)),
+            "-1 read /proc/self/mem");
   EXPECT_EQ(ReadFile("dst"), "old") << "nothing is written before the copy is read whole";
-  EXPECT_EQ(Show(Tcopy(*fs, "src", "soft", "1\r\n")), "-1 open soft")
+  EXPECT_EQ(Show(Tcopy(*fs, "src", "soft", "1\r\n", nullptr, kTestJournal)), "-1 open soft")
       << "a link to the source is the source";
   EXPECT_EQ(ReadFile("src"), "1\r\n");
 }
@@ -80,13 +81,14 @@ TEST_F(PosixFileSystemTest, CopyInPlacePastTheSizeLimitPutsTheDrawingBack) {
   small.rlim_cur = 4096;  // the drawing fits; the output does not
   void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Outcome outcome = ReplaceExchangeFile(*fs, written, "work", "exchange", kReplaceInput);
+  Outcome outcome =
+      ReplaceExchangeFile(*fs, written, "work", "exchange", kReplaceInput, nullptr, kTestJournal);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(Show(outcome), "-1 write exchange");
   EXPECT_EQ(ReadFile("drawing"), kReplaceInput);
   EXPECT_EQ(ReadFile("work"), WithCrLf(output)) << "the output is kept";
-  EXPECT_FALSE(Marked("work")) << "the drawing is back, so nothing waits";
+  EXPECT_EQ(ReadFile(kTestJournal), "-") << "the drawing is back: nothing to undo";
 }
 
 TEST_F(PosixFileSystemTest, OutputKeepsTheExchangeFilesPermissions) {

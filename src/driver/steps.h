@@ -12,11 +12,12 @@
 
 namespace ellfoci {
 
-constexpr const char* kStepSettle = "the settling of a waiting output";
+constexpr const char* kStepRecover = "the recovery of a stopped copy";
 constexpr const char* kStepNames = "the exchange file's name";
 constexpr const char* kStepCount = "the count";
 constexpr const char* kStepScan = "the scan";
 constexpr const char* kStepCopyBack = "the copy-back";
+constexpr const char* kStepJournal = "the journal of a copy in place";
 constexpr const char* kStepCopyInPlace = "the copy in place";
 constexpr const char* kStepPutBack = "the drawing put back";
 

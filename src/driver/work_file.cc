@@ -5,11 +5,10 @@ namespace ellfoci {
 
 bool IsOwnLeftover(const FileStat& leftover, const FileStat& exchange) {
   // A second name would be another's file under ours; a file of another
-  // user is theirs, even in a folder all may write; a marked one holds an
-  // output that waits to be put in place.
+  // user is theirs, even in a folder all may write. Its mode says nothing:
+  // a read-only leftover is as much the command's as any.
   return leftover.kind == Kind::kPlainFile && !leftover.outside_folder && leftover.names == 1 &&
-         leftover.users_own && !leftover.marked &&
-         !(exchange.exists() && exchange.id == leftover.id);
+         leftover.users_own && !(exchange.exists() && exchange.id == leftover.id);
 }
 
 void RemoveOwnLeftover(FileSystem& fs, const char* work, const char* exchange) {

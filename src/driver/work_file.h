@@ -11,8 +11,8 @@ namespace ellfoci {
 
 // Whether `leftover`, as Stat told it with the name taken as itself, is
 // certainly a work file this command left: a plain file of its own (no
-// link, no second name), the user's, in this folder, without the output
-// mark, and not the exchange file (`exchange`, links followed) under
+// link, no second name), the user's, in this folder, whatever its mode, and
+// not the exchange file (`exchange`, links followed) under
 // another name.
 bool IsOwnLeftover(const FileStat& leftover, const FileStat& exchange);
 

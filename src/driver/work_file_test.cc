@@ -29,12 +29,14 @@ TEST(WorkFileTest, OnlyItsOwnLeftoverIsRemoved) {
        false},
       {"the exchange file under another name",
        [](FileSystem&) { MakeHardLink("exchange", "work"); }, false},
-      {"an output waiting to be put in place",
-       [](FileSystem& fs) {
+      // A read-only leftover is the command's as much as any: an old -t1
+      // output made read-only, a work file made under a file mode mask.
+      {"a read-only leftover",
+       [](FileSystem&) {
          WriteFile("work", "the output");
-         fs.SetOutputMark("work", true, nullptr);
+         SetReadOnly("work", true);
        },
-       false},
+       true},
       {"a folder", [](FileSystem&) { MakeFolder("work"); }, false},
   };
   for (const Case& c : cases) {
@@ -47,7 +49,6 @@ TEST(WorkFileTest, OnlyItsOwnLeftoverIsRemoved) {
     Kind after = fs->Stat("work", Links::kAsThemselves).kind;
     EXPECT_EQ(after == Kind::kNone && before != Kind::kNone, c.removed) << c.name;
     EXPECT_EQ(ReadFile("exchange"), "drawing") << c.name;
-    fs->SetOutputMark("work", false, nullptr);
   }
 }
 
@@ -72,7 +73,6 @@ TEST(WorkFileTest, WhatMakesALeftoverItsOwn) {
       {"a pipe or device", [](FileStat& l, FileStat&) { l.kind = Kind::kOther; }},
       {"a second name", [](FileStat& l, FileStat&) { l.names = 2; }},
       {"another user's", [](FileStat& l, FileStat&) { l.users_own = false; }},
-      {"marked", [](FileStat& l, FileStat&) { l.marked = true; }},
       {"leading out of the folder", [](FileStat& l, FileStat&) { l.outside_folder = true; }},
       {"the exchange file", [](FileStat& l, FileStat& e) { e.id = l.id; }},
   };

@@ -20,11 +20,12 @@ namespace ellfoci {
 // for opening it) or for the link itself (as for renaming it).
 enum class Links { kFollow, kAsThemselves };
 
-// How a try to take the folder's run guard ended.
+// How a try to lock a file (LockFile) ended.
 enum class Guard {
   kTaken,          // held until released
-  kHeldElsewhere,  // another run (of this process or another) holds it
-  kUnavailable,    // the system cannot give the guard for this folder; nothing held
+  kHeldElsewhere,  // another lock holds it: of another process, or another of this one
+  kNotOpened,      // nothing that opens as a plain file stands under the name
+  kUnavailable,    // the system gives no lock for this file; nothing held
 };
 
 // What kind of thing stands under a name.
@@ -57,21 +58,15 @@ struct FileStat {
   // host, which Windows sees as a plain file.
   bool outside_folder = false;
   FileId id;
-  // The output mark: a plain file that carries it holds a whole output
-  // waiting to be put in place of the exchange file. It is what the system
-  // keeps across a power cut and what no file the command makes otherwise
-  // has: mode exactly 0444 (POSIX), the read-only attribute (Windows). A
-  // user clears it with chmod or attrib -r.
-  bool marked = false;
 
   // Whether something stands there that the system told of.
   bool exists() const { return kind != Kind::kNone && kind != Kind::kUnknown; }
 };
 
-// A folder's run guard, held for as long as this object lives.
-class FolderGuard {
+// A lock on a file, held for as long as this object lives.
+class FileLock {
  public:
-  virtual ~FolderGuard() = default;
+  virtual ~FileLock() = default;
 };
 
 class FileSystem {
@@ -88,35 +83,37 @@ class FileSystem {
   virtual std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) = 0;
   // Makes a new plain file under name and opens it for writing, never
   // through a link and never over anything that stands there: null where
-  // anything does, or the file cannot be made. The new file never carries
-  // the output mark, whatever the process's file mode mask.
+  // anything does, or the file cannot be made.
   virtual std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) = 0;
   // Opens the existing name for writing over its content from the start,
   // without emptying it first, after making sure the disk has room for
   // `size` bytes there. What is written replaces the content, and the file
-  // ends where the writing ended once it is cut (Cut). Null, with the file
-  // unchanged, where it does not open or the disk lacks the room
-  // (why->no_room).
+  // ends where the writing ended once it is cut (Cut). With must_be, only
+  // the file of that identity, as the opened handle tells it: a file
+  // swapped in under the name, or reached through a link, is not opened.
+  // Null, with the file unchanged, where it does not open, is another file
+  // or the disk lacks the room (why->no_room).
   virtual std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                                       FileError* why) = 0;
+                                                       const FileId* must_be, FileError* why) = 0;
 
   // What stands under name: the link itself, or what it leads to.
   virtual FileStat Stat(const char* name, Links links) = 0;
   // Whether name may be written, asked as a copy would open it but without
-  // emptying it. A missing file is no refusal.
+  // emptying it: a file whose mode or attribute says read-only is refused
+  // whoever asks. A missing file is no refusal, nor is another program's
+  // hold on it that may end (a sharing violation on Windows).
   virtual bool MayWrite(const char* name) = 0;
   // Whether the folder holds an entry spelled exactly as name: where names
   // ignore case, "jwc_temp.txt" opens "JWC_TEMP.TXT" too, but only one of
   // them is its stored name.
   virtual bool HasEntrySpelled(const char* name) = 0;
-  // Sets or clears the output mark (FileStat::marked) of the plain file
-  // name, never through a link, through a handle of that file, and takes
-  // the change to the disk; a mark that is set takes the file's name in the
-  // folder along (a sync of the folder, where the system needs one), so
-  // that after a power cut the marked file still stands under its name.
-  // Clearing leaves a file its owner may read and write (POSIX: mode 0600).
-  // False where it cannot, or the system did not take the change.
-  virtual bool SetOutputMark(const char* name, bool marked, FileError* why) = 0;
+  // Takes the current folder's entries to the disk: the names made,
+  // renamed and removed so far stand after a power cut. A file's own Sync
+  // takes its bytes there, not its name. False where the disk refused;
+  // true where the system needs no such step (Windows, whose renames write
+  // through and whose file flushes take their names along) or has none for
+  // this file system.
+  virtual bool SyncFolder(FileError* why) = 0;
 
   // Renames from to to unless something already stands under to, in one
   // step: a file that appears under to meanwhile is never replaced. A to
@@ -124,23 +121,31 @@ class FileSystem {
   // whether it renamed.
   virtual bool RenameNoReplace(const char* from, const char* to, FileError* why) = 0;
   // Renames the plain file from over the plain file to (or to no file) in
-  // one step, durably: afterwards to is from's content, before it is its
-  // own. to keeps its permissions. False, with nothing changed, where the
-  // system refuses.
+  // one step: afterwards to is from's content, before it is its own, and
+  // after a SyncFolder that holds across a power cut too. to keeps its
+  // permissions. False, with nothing changed, where the system refuses.
   virtual bool ReplaceInOneStep(const char* from, const char* to, FileError* why) = 0;
   // Removes the file name; whether it did.
   virtual bool Remove(const char* name, FileError* why) = 0;
   // Removes the plain file under name only if it is still the file `id`
   // (as Stat told it, the name taken as itself): a file swapped in under
-  // the name since is not removed. Whether it removed it.
+  // the name since is not removed. A read-only file goes too. Whether it
+  // removed it.
   virtual bool RemoveIfStill(const char* name, const FileId& id, FileError* why) = 0;
 
-  // Takes the current folder's run guard into *held, where it stays until
-  // *held goes: then, or when the process ends however it ends, the system
-  // lets go of it. A guard is one run's: a second take, from this file
-  // system or another, while the first is held, is refused as another
-  // run's. Says how the try ended; *held is set only when kTaken.
-  virtual Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) = 0;
+  // Locks the file under name (links followed, never waiting on what
+  // stands there, only a plain file) for this process alone: an exclusive
+  // lock on one byte far past any end a file has, so that no read or write
+  // of the file meets it, and every process that locks the same file, by
+  // any path, natively or under Wine (whose server takes the system's lock
+  // for it) or through a network folder, meets it. The lock stays with the
+  // file, not the name: a rename keeps it, and a file renamed over the name
+  // brings its own. It goes when *held goes, or when the process ends
+  // however it ends, and leaves nothing on the disk. Takes no lock that is
+  // held, by another process or another lock of this one; waits for none.
+  // Says how the try ended; *held, and *locked (the identity of the file
+  // locked, as its handle tells it), are set only when kTaken.
+  virtual Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) = 0;
 
   // Names the step of a run that the operations after it belong to (the
   // names of driver/steps.h), for a file system that tells operations by

@@ -1,7 +1,6 @@
 // The file system of Linux and other POSIX systems: names are looked up as
-// they are spelled, and the run guard is a lock on the folder itself.
+// they are spelled, and a file's lock is a byte-range lock of fcntl.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,19 +18,16 @@ namespace ellfoci {
 
 namespace {
 
-// The output mark, and the mode a cleared mark leaves.
-constexpr mode_t kMarkedMode = 0444;
-constexpr mode_t kUnmarkedMode = 0600;
+// The byte a lock covers, far past any end a file has; the Windows build
+// locks the same byte, so that a native run and one under Wine meet.
+constexpr off_t kLockedByte = off_t{1} << 62;
+static_assert(sizeof(off_t) == 8, "a lock that far needs 64-bit offsets");
 
 FileId IdOf(const struct stat& st) {
   FileId id;
   id.volume = (unsigned long long)st.st_dev;
   id.index = (unsigned long long)st.st_ino;
   return id;
-}
-
-bool IsMarked(const struct stat& st) {
-  return S_ISREG(st.st_mode) && (st.st_mode & 07777) == kMarkedMode;
 }
 
 // A descriptor that closes itself.
@@ -56,19 +52,20 @@ class Descriptor {
 };
 
 // Opens what stands under name itself, never through a link and never
-// waiting on a pipe, only to look at it and change its mode.
+// waiting on a pipe, only to look at it.
 int OpenToLookAt(const char* name) {
   return open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 bool SyncFile(FILE* f) { return fsync(fileno(f)) == 0; }
 
-// Takes the current folder's entries to the disk. What changed in it is
-// done already; the sync only makes it durable, and a file system that
-// cannot sync a folder does not undo it, so its answer is not a failure.
-void SyncFolder() {
+// Takes the current folder's entries to the disk. A file system that has
+// no sync of a folder (EINVAL) has nothing more to wait for; any other
+// refusal is a failure, for the durability it leaves unknown.
+bool SyncCurrentFolder(FileError* why) {
   Descriptor folder(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) fsync(folder.get());
+  if (folder.get() < 0) return FailedWith(why, errno);
+  return fsync(folder.get()) == 0 || errno == EINVAL || FailedWith(why, errno);
 }
 
 // Ends a plain file where the writing has come to; a device or a pipe has
@@ -122,11 +119,32 @@ FILE* StreamOver(Descriptor& file, const char* mode, FileError* why) {
   return f;
 }
 
-// The current folder, open and locked: closing it lets go of the lock.
-struct LockedFolder : FolderGuard {
-  explicit LockedFolder(int fd) : folder(fd) {}
-  Descriptor folder;
+// A file open and locked: closing it lets go of the lock.
+struct LockedFile : FileLock {
+  explicit LockedFile(int fd) : file(fd) {}
+  Descriptor file;
 };
+
+// Takes the exclusive lock of kLockedByte on fd, of a type its open allows
+// (a write lock needs a descriptor open for writing), without waiting. An
+// open file description's own lock (F_OFD_SETLK, where the system has one)
+// is not let go when the process closes another descriptor of the file, as
+// a classic fcntl lock is, and meets a second lock of this very process;
+// both kinds meet each other.
+Guard LockByte(int fd, bool writable) {
+  struct flock range = {};
+  range.l_type = writable ? F_WRLCK : F_RDLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = kLockedByte;
+  range.l_len = 1;
+#ifdef F_OFD_SETLK
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Guard::kTaken;
+  if (errno == EINVAL && fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+#else
+  if (fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+#endif
+  return errno == EAGAIN || errno == EACCES ? Guard::kHeldElsewhere : Guard::kUnavailable;
+}
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -150,10 +168,6 @@ class PosixFileSystem : public FileSystem {
     Descriptor file(
         open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
-    // A file mode mask such as 0222 would make the file look marked: its
-    // owner may write it then.
-    struct stat st;
-    if (fstat(file.get(), &st) == 0 && IsMarked(st)) fchmod(file.get(), st.st_mode | S_IWUSR);
     FILE* f = StreamOver(file, "wb", why);
     if (f == nullptr) {
       unlink(name);
@@ -163,9 +177,19 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                               FileError* why) override {
-    Descriptor file(open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC));
+                                               const FileId* must_be, FileError* why) override {
+    // Never waiting: a pipe swapped in under the name would hold the run.
+    Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
+    struct stat st;
+    if (fstat(file.get(), &st) != 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
+    if (must_be != nullptr && !(IdOf(st) == *must_be)) {
+      return NoHandle<WriteHandle>(FailedSaying(why, "not the file that was read"));
+    }
+    int flags = fcntl(file.get(), F_GETFL);
+    if (flags == -1 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
+      return NoHandle<WriteHandle>(FailedWith(why, errno));
+    }
     if (!ReserveRoom(file.get(), size)) {
       FailedWith(why, errno);
       if (why != nullptr) why->no_room = true;
@@ -191,11 +215,14 @@ class PosixFileSystem : public FileSystem {
     out.names = (unsigned long)st.st_nlink;
     out.users_own = st.st_uid == geteuid();
     out.id = IdOf(st);
-    out.marked = IsMarked(st);
     return out;
   }
 
   bool MayWrite(const char* name) override {
+    // A file that no one may write is refused by its mode, whoever runs:
+    // root could open it for writing all the same.
+    struct stat st;
+    if (stat(name, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
     // Not blocking: a pipe under the name must not hold the run up here.
     Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     return file.get() >= 0 || errno == ENOENT;
@@ -207,22 +234,7 @@ class PosixFileSystem : public FileSystem {
     return lstat(name, &st) == 0;
   }
 
-  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
-    Descriptor file(OpenToLookAt(name));
-    mode_t mode = marked ? kMarkedMode : kUnmarkedMode;
-    struct stat st;
-    if (file.get() < 0 || fstat(file.get(), &st) != 0) return FailedWith(why, errno);
-    if (!S_ISREG(st.st_mode)) return FailedSaying(why, "not a plain file");
-    if (fchmod(file.get(), mode) != 0 || fstat(file.get(), &st) != 0) return FailedWith(why, errno);
-    // Some mounts take a chmod without keeping it: the mode is read back.
-    if ((st.st_mode & 07777) != mode)
-      return FailedSaying(why, "the file system did not keep the mode");
-    if (fsync(file.get()) != 0) return FailedWith(why, errno);
-    // A file's fsync does not take its name in the folder to the disk: a
-    // power cut could leave the marked output with no name at all.
-    if (marked) SyncFolder();
-    return true;
-  }
+  bool SyncFolder(FileError* why) override { return SyncCurrentFolder(why); }
 
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
     // A move of the file onto a second name of its own replaces nothing.
@@ -250,7 +262,6 @@ class PosixFileSystem : public FileSystem {
       if (had_own) chmod(from, own.st_mode & 07777);
       return FailedWith(why, refused);
     }
-    SyncFolder();
     return true;
   }
 
@@ -272,16 +283,25 @@ class PosixFileSystem : public FileSystem {
     return unlink(name) == 0 || FailedWith(why, errno);
   }
 
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
-    // The lock belongs to the open folder, not to its name: every path to
-    // the folder meets it. A folder that will not open for reading gives no
-    // lock, and no run goes ahead without one.
-    auto guard = std::make_unique<LockedFolder>(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (guard->folder.get() < 0) return Guard::kUnavailable;
-    if (flock(guard->folder.get(), LOCK_EX | LOCK_NB) != 0) {
-      return errno == EWOULDBLOCK ? Guard::kHeldElsewhere : Guard::kUnavailable;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+    // Open for writing where it may be, for a write lock; else for reading,
+    // with a read lock, which still meets every write lock. Never waiting:
+    // a pipe may stand there.
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool writable = true;
+    auto lock = std::make_unique<LockedFile>(open(name, O_RDWR | kFlags));
+    if (lock->file.get() < 0) {
+      writable = false;
+      lock = std::make_unique<LockedFile>(open(name, O_RDONLY | kFlags));
     }
-    *held = std::move(guard);
+    struct stat st;
+    if (lock->file.get() < 0 || fstat(lock->file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      return Guard::kNotOpened;
+    }
+    Guard taken = LockByte(lock->file.get(), writable);
+    if (taken != Guard::kTaken) return taken;
+    *locked = IdOf(st);
+    *held = std::move(lock);
     return Guard::kTaken;
   }
 };

@@ -1,5 +1,6 @@
 // What only Linux's file system does: pipes and devices that do not open,
-// the output mark as a mode, renames onto a second name of one file.
+// a read-only mode that refuses root too, renames onto a second name of one
+// file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,31 +44,28 @@ mode_t ModeOf(const char* name) {
   return lstat(name, &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// The mark is mode 0444 exactly; a cleared mark leaves the file its
-// owner's. A file mode mask that would make a new file look marked does
-// not.
-TEST_F(PosixFileSystemTest, OutputMarkIsModeReadOnlyForAll) {
-  WriteFile("work", "output");
-  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
-  EXPECT_EQ(ModeOf("work"), 0444u);
-  ASSERT_TRUE(fs->SetOutputMark("work", false, nullptr));
-  EXPECT_EQ(ModeOf("work"), 0600u);
-  ASSERT_EQ(chmod("work", 0400), 0);
-  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked) << "only 0444 is the mark";
-  ASSERT_EQ(symlink("work", "link"), 0);
-  ASSERT_EQ(chmod("work", 0444), 0);
-  EXPECT_FALSE(fs->Stat("link", Links::kAsThemselves).marked) << "a link carries no mark";
-  EXPECT_EQ(fs->Stat("link", Links::kAsThemselves).kind, Kind::kLink);
-  EXPECT_TRUE(fs->Stat("link", Links::kFollow).marked) << "what it leads to does";
-  EXPECT_FALSE(fs->SetOutputMark("link", false, nullptr)) << "nor is one cleared through it";
-  EXPECT_EQ(ModeOf("work"), 0444u);
+// A file that no one may write is refused whoever asks, root too, by its
+// mode; a file someone may write is the system's to judge. A file mode
+// mask leaves a new file as the mask makes it: its mode means nothing to a
+// run.
+TEST_F(PosixFileSystemTest, FileThatNoOneMayWriteIsRefusedByItsMode) {
+  struct Case {
+    mode_t mode;
+    bool may_write;
+  } cases[] = {{0444, false}, {0400, false}, {0555, false}, {0000, false},
+               {0644, true},  {0600, true},  {0200, true}};
+  for (const Case& c : cases) {
+    WriteFile("exchange", "drawing");
+    ASSERT_EQ(chmod("exchange", c.mode), 0);
+    EXPECT_EQ(fs->MayWrite("exchange"), c.may_write) << std::oct << c.mode;
+    ASSERT_EQ(chmod("exchange", 0644), 0);
+  }
   mode_t old_mask = umask(0222);
   std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);
   umask(old_mask);
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->Close());
-  EXPECT_FALSE(fs->Stat("new", Links::kAsThemselves).marked);
-  EXPECT_EQ(ModeOf("new"), 0644u);
+  EXPECT_EQ(ModeOf("new"), 0444u);
 }
 
 TEST_F(PosixFileSystemTest, RenameOntoASecondNameOfTheSameFileGoesAhead) {

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "files/whole_file.h"
 #include "support/scratch_folder.h"
 #include "support/scratch_test.h"
 
@@ -43,14 +45,12 @@ TEST_F(FileSystemTest, WhatStandsUnderAName) {
   EXPECT_EQ(file.size, 3u);
   EXPECT_EQ(file.names, 2u);
   EXPECT_TRUE(file.users_own);
-  EXPECT_FALSE(file.marked);
   EXPECT_FALSE(file.outside_folder);
   EXPECT_TRUE(file.id == fs->Stat("second", Links::kFollow).id) << "one file, two names";
   EXPECT_FALSE(file.id == fs->Stat("folder", Links::kFollow).id);
 }
 
 TEST_F(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
-  if (!ReadOnlyIsRefused()) GTEST_SKIP() << "root writes read-only files on Linux";
   ScratchFolder folder;
   WriteFile("exchange", "x");
   SetReadOnly("exchange", true);
@@ -63,7 +63,7 @@ TEST_F(FileSystemTest, FoldersDoNotOpenAsFiles) {
   EXPECT_EQ(fs->OpenToRead(".", nullptr), nullptr);
   EXPECT_EQ(fs->CreateFresh(".", nullptr), nullptr);
   FileError why;
-  EXPECT_EQ(fs->OpenToOverwrite("missing", 1, &why), nullptr);
+  EXPECT_EQ(fs->OpenToOverwrite("missing", 1, nullptr, &why), nullptr);
   EXPECT_FALSE(why.no_room) << "a file that is not there is no lack of room";
   EXPECT_NE(why.code, 0) << "the system's own code for it";
   EXPECT_FALSE(why.text.empty()) << "and its words";
@@ -115,7 +115,8 @@ TEST_F(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
   };
   for (const Case& c : cases) {
     WriteFile("exchange", c.before);
-    std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("exchange", c.written.size(), nullptr);
+    std::unique_ptr<WriteHandle> over =
+        fs->OpenToOverwrite("exchange", c.written.size(), nullptr, nullptr);
     ASSERT_NE(over, nullptr) << c.name;
     EXPECT_EQ(ReadFile("exchange"), c.before) << c.name << ": nothing changes before a write";
     EXPECT_TRUE(over->Write(c.written.data(), c.written.size())) << c.name;
@@ -132,7 +133,7 @@ TEST_F(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
   WriteFile("exchange", "the drawing");
   FileError why;
   // More than any disk holds.
-  EXPECT_EQ(fs->OpenToOverwrite("exchange", 1ull << 60, &why), nullptr);
+  EXPECT_EQ(fs->OpenToOverwrite("exchange", 1ull << 60, nullptr, &why), nullptr);
   EXPECT_TRUE(why.no_room) << why.text;
   EXPECT_EQ(ReadFile("exchange"), "the drawing");
 }
@@ -157,37 +158,33 @@ TEST_F(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
   EXPECT_FALSE(fs->RemoveIfStill("leftover", swapped, nullptr)) << "nothing there";
   ASSERT_TRUE(MakeFolder("folder"));
   EXPECT_FALSE(fs->RemoveIfStill("folder", fs->Stat("folder", Links::kAsThemselves).id, nullptr));
-  WriteFile("marked", "an output waiting");
-  ASSERT_TRUE(fs->SetOutputMark("marked", true, nullptr));
-  FileId marked = fs->Stat("marked", Links::kAsThemselves).id;
-  if (!fs->RemoveIfStill("marked", marked, nullptr)) {
-    // Windows keeps a read-only file; other systems go by the folder.
-    EXPECT_EQ(ReadFile("marked"), "an output waiting");
-    EXPECT_TRUE(fs->SetOutputMark("marked", false, nullptr));
-  }
+  // A read-only leftover goes too, though Windows keeps a read-only file
+  // from a plain delete.
+  WriteFile("read-only", "an old output");
+  SetReadOnly("read-only", true);
+  EXPECT_TRUE(
+      fs->RemoveIfStill("read-only", fs->Stat("read-only", Links::kAsThemselves).id, nullptr));
+  EXPECT_EQ(ReadFile("read-only"), "-");
 }
 
-// The mark is what the system keeps of the file, set and cleared through
-// the file itself; nothing else carries it.
-TEST_F(FileSystemTest, OutputMarkIsSetAndCleared) {
-  WriteFile("work", "the output");
-  ASSERT_TRUE(MakeFolder("folder"));
-  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked) << "a file as the command writes it";
-  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
-  EXPECT_TRUE(fs->Stat("work", Links::kAsThemselves).marked);
-  EXPECT_EQ(ReadFile("work"), "the output");
-  ASSERT_TRUE(fs->SetOutputMark("work", false, nullptr));
-  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked);
-  EXPECT_TRUE(fs->MayWrite("work"));
-  EXPECT_TRUE(fs->Remove("work", nullptr));
-  EXPECT_FALSE(fs->SetOutputMark("work", true, nullptr)) << "nothing to mark";
-  EXPECT_FALSE(fs->SetOutputMark("folder", true, nullptr));
-  EXPECT_FALSE(fs->Stat("folder", Links::kAsThemselves).marked);
-  EXPECT_FALSE(fs->Stat("missing", Links::kAsThemselves).marked);
-  std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);
-  ASSERT_NE(made, nullptr);
-  EXPECT_TRUE(made->Close());
-  EXPECT_FALSE(fs->Stat("new", Links::kAsThemselves).marked);
+// An overwrite told whom to write opens that file only: another file
+// swapped in under the name, or one a name leads to, is not written.
+TEST_F(FileSystemTest, OverwriteOfAGivenFileOnly) {
+  WriteFile("exchange", "the drawing");
+  WriteFile("other", "another file");
+  const FileId read = fs->Stat("exchange", Links::kFollow).id;
+  const FileId other = fs->Stat("other", Links::kFollow).id;
+  FileError why;
+  EXPECT_EQ(fs->OpenToOverwrite("exchange", 3, &other, &why), nullptr);
+  EXPECT_FALSE(why.text.empty());
+  EXPECT_FALSE(why.no_room);
+  EXPECT_EQ(ReadFile("exchange"), "the drawing");
+  std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("exchange", 3, &read, nullptr);
+  ASSERT_NE(over, nullptr);
+  EXPECT_TRUE(over->Write("new", 3) && over->Cut() && over->Close());
+  EXPECT_EQ(ReadFile("exchange"), "new");
+  EXPECT_EQ(ReadFile("other"), "another file");
+  EXPECT_TRUE(fs->SyncFolder(nullptr)) << "the folder's entries go to the disk";
 }
 
 TEST_F(FileSystemTest, SameFileThroughAHardLink) {
@@ -234,27 +231,50 @@ TEST_F(FileSystemTest, ReplaceInOneStepAndRemove) {
   EXPECT_FALSE(fs->Remove("exchange", nullptr));
 }
 
-// One run at a time in a folder: a guard held refuses every other take,
-// and goes with the object that holds it.
-TEST_F(FileSystemTest, GuardHeldAndReleased) {
-  ASSERT_TRUE(MakeFolder("other"));
+// A lock held refuses every other, of this process too, under whatever
+// name leads to the file, and goes with the object that holds it. It stays
+// with the file through a rename, keeps no one from reading or writing the
+// file, and leaves nothing on the disk.
+TEST_F(FileSystemTest, LockHeldAndReleased) {
+  WriteFile("exchange", "the drawing");
+  WriteFile("other", "another file");
+  ASSERT_TRUE(MakeHardLink("exchange", "second"));
+  ASSERT_TRUE(MakeFolder("folder"));
   std::unique_ptr<FileSystem> first_process = SystemFileSystem();
   std::unique_ptr<FileSystem> second_process = SystemFileSystem();
-  std::unique_ptr<FolderGuard> first, second;
-  ASSERT_EQ(first_process->TakeFolderGuard(&first), Guard::kTaken);
+  std::unique_ptr<FileLock> first, second;
+  FileId id;
+  ASSERT_EQ(first_process->LockFile("exchange", &first, &id), Guard::kTaken);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(second_process->TakeFolderGuard(&second), Guard::kHeldElsewhere);
+  EXPECT_TRUE(id == fs->Stat("exchange", Links::kFollow).id);
+  EXPECT_EQ(second_process->LockFile("exchange", &second, &id), Guard::kHeldElsewhere);
   EXPECT_EQ(second, nullptr);
-  EXPECT_EQ(first_process->TakeFolderGuard(&second), Guard::kHeldElsewhere)
-      << "a second run in the same process is another run";
-  std::filesystem::current_path("other");
-  EXPECT_EQ(second_process->TakeFolderGuard(&second), Guard::kTaken)
-      << "another folder has a guard of its own";
-  std::filesystem::current_path("..");
+  EXPECT_EQ(first_process->LockFile("second", &second, &id), Guard::kHeldElsewhere)
+      << "another name of the file, another lock of the same process";
+  EXPECT_EQ(second_process->LockFile("other", &second, &id), Guard::kTaken) << "another file";
+  second.reset();
+  ASSERT_TRUE(fs->RenameNoReplace("exchange", "renamed", nullptr));
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Guard::kHeldElsewhere)
+      << "the lock goes with the file";
+  EXPECT_EQ(ReadFile("renamed"), "the drawing") << "a locked file reads as ever";
+  Written written;
+  EXPECT_EQ(WriteOver(*fs, "renamed", "a new drawing", nullptr, &written, nullptr), Whole::kDone)
+      << "and writes as ever";
   first.reset();
-  std::unique_ptr<FolderGuard> later;
-  EXPECT_EQ(second_process->TakeFolderGuard(&later), Guard::kTaken)
-      << "once the first run has let go";
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Guard::kTaken)
+      << "once the first has let go";
+  std::unique_ptr<FileLock> none;
+  EXPECT_EQ(fs->LockFile("missing", &none, &id), Guard::kNotOpened);
+  EXPECT_EQ(fs->LockFile("folder", &none, &id), Guard::kNotOpened);
+  EXPECT_EQ(none, nullptr);
+  second.reset();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, std::vector<std::string>({"folder", "other", "renamed", "second"}))
+      << "no file of the locks";
 }
 
 // A failure says why, in the system's code and words where the system
@@ -273,19 +293,11 @@ TEST_F(FileSystemTest, FailuresSayWhy) {
        true},
       {"a removal of nothing",
        [](FileSystem& system, FileError* why) { return system.Remove("missing", why); }, true},
-      {"a mark on nothing",
-       [](FileSystem& system, FileError* why) {
-         return system.SetOutputMark("missing", true, why);
-       },
-       true},
       {"a replace of nothing",
        [](FileSystem& system, FileError* why) {
          return system.ReplaceInOneStep("missing", "a", why);
        },
        true},
-      {"a mark on a folder",
-       [](FileSystem& system, FileError* why) { return system.SetOutputMark("folder", true, why); },
-       false},
       {"a removal of another file",
        [](FileSystem& system, FileError* why) {
          return system.RemoveIfStill("b", system.Stat("a", Links::kAsThemselves).id, why);

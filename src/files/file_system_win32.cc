@@ -1,5 +1,5 @@
-// The file system of Windows: names ignore case, and the run guard is a
-// named mutex for the folder as the system stores its path.
+// The file system of Windows: names ignore case, and a file's lock is a
+// byte-range lock of LockFileEx.
 #define WIN32_LEAN_AND_MEAN
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600  // Vista: GetFinalPathNameByHandle
@@ -89,20 +89,18 @@ bool IsPlainFileHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
          GetFileType(h) == FILE_TYPE_DISK;
 }
 
-// Sets or clears the read-only attribute of the open h, and reads it back.
-bool SetReadOnlyAttribute(HANDLE h, bool read_only) {
+// Clears the read-only attribute of the open h, where it is set, leaving
+// every other attribute and time as it is.
+bool ClearReadOnlyAttribute(HANDLE h) {
   FILE_BASIC_INFO info;
   if (!GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info)) return false;
-  DWORD attributes = read_only ? info.FileAttributes | FILE_ATTRIBUTE_READONLY
-                               : info.FileAttributes & ~(DWORD)FILE_ATTRIBUTE_READONLY;
-  // Zero times and attributes leave them as they are: only the attribute
-  // changes.
+  if ((info.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) return true;
+  DWORD attributes = info.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+  // Zero times leave them as they are.
   info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
   info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
   info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-  return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) &&
-         GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info) &&
-         ((info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0) == read_only;
+  return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) != 0;
 }
 
 bool SyncFile(FILE* f) {
@@ -182,28 +180,6 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
          CSTR_EQUAL;
 }
 
-// The mutex's name for the current folder, from its final path: every
-// spelling of one folder gives one name, two folders two. The path is
-// hashed in UTF-16, whatever the code page, with 64-bit FNV-1a, as a mutex
-// name may hold no backslash. Global: one machine, one guard, whichever
-// session runs the command.
-bool GuardName(std::wstring& name) {
-  std::wstring path = FolderFinalPath();
-  if (path.empty()) return false;
-  // Folded as the file system folds names, so that a path told in another
-  // case still meets the same guard.
-  std::wstring folded(path.size(), L'\0');
-  if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, path.c_str(), (int)path.size(), &folded[0],
-                   (int)folded.size()) != (int)path.size()) {
-    return false;
-  }
-  uint64_t hash = 14695981039346656037ull;
-  for (wchar_t c : folded) hash = (hash ^ (uint16_t)c) * 1099511628211ull;
-  name = L"Global\\ellfoci run guard ";
-  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
-  return true;
-}
-
 // Fills *why, where given, with the system's last error and its words;
 // false, for a caller to return.
 bool FailedLastError(FileError* why) {
@@ -231,10 +207,16 @@ bool HeldByAnother(const char* name, DWORD error) {
          (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-// The folder's mutex: closing its handle lets go of the guard.
-struct FolderMutex : FolderGuard {
-  explicit FolderMutex(HANDLE h) : mutex(h) {}
-  Handle mutex;
+// The byte a lock covers, far past any end a file has, so that the lock
+// keeps no program from reading or writing the file; the Linux build locks
+// the same byte, and Wine's server takes the system's lock on it for a
+// lock made here, so that a native run and one under Wine meet.
+constexpr unsigned long long kLockedByte = 1ull << 62;
+
+// A file open and locked: closing its handle lets go of the lock.
+struct LockedFile : FileLock {
+  explicit LockedFile(HANDLE h) : file(h) {}
+  Handle file;
 };
 
 class Win32FileSystem : public FileSystem {
@@ -261,9 +243,14 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                               FileError* why) override {
+                                               const FileId* must_be, FileError* why) override {
     Handle file(OpenExistingToWrite(name));
     if (!file.valid()) return NoHandle<WriteHandle>(FailedLastError(why));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (must_be != nullptr &&
+        (!GetFileInformationByHandle(file.get(), &info) || !(IdOf(info) == *must_be))) {
+      return NoHandle<WriteHandle>(FailedSaying(why, "not the file that was read"));
+    }
     // Extending a file reserves nothing on Windows: the free room is asked
     // for what the output adds to what the file holds.
     LARGE_INTEGER held;
@@ -305,7 +292,6 @@ class Win32FileSystem : public FileSystem {
     out.names = info.nNumberOfLinks;
     out.users_own = true;
     out.id = IdOf(info);
-    out.marked = out.kind == Kind::kPlainFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (links == Links::kAsThemselves && out.kind == Kind::kPlainFile) {
       // A link of Wine's host looks like a plain file: its final path, which
       // leads out of the folder, tells it.
@@ -324,7 +310,11 @@ class Win32FileSystem : public FileSystem {
       return false;
     }
     Handle file(OpenExistingToWrite(name));
-    return file.valid() || GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (file.valid()) return true;
+    // A program that holds the file without sharing writing keeps this
+    // open out, not the replace once it lets go, which waits for it.
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_SHARING_VIOLATION;
   }
 
   bool HasEntrySpelled(const char* name) override {
@@ -343,20 +333,10 @@ class Win32FileSystem : public FileSystem {
     return spelled;
   }
 
-  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
-    // Marked through a handle that may also write, so that the change is
-    // flushed through it; a read-only file opens for its attributes only,
-    // and is flushed through a second handle once it may be written again.
-    BY_HANDLE_FILE_INFORMATION info;
-    Handle file(OpenItself(name, FILE_WRITE_ATTRIBUTES | (marked ? GENERIC_WRITE : 0)));
-    if (!file.valid()) return FailedLastError(why);
-    if (!IsPlainFileHandle(file.get(), &info)) return FailedSaying(why, "not a plain file");
-    if (!SetReadOnlyAttribute(file.get(), marked)) return FailedLastError(why);
-    // The flush of a file on NTFS also writes out the journal of its
-    // folder's entries up to it: the name is kept with the mark.
-    if (marked) return FlushFileBuffers(file.get()) != 0 || FailedLastError(why);
-    Handle written(OpenItself(name, GENERIC_WRITE));
-    return (written.valid() && FlushFileBuffers(written.get()) != 0) || FailedLastError(why);
+  bool SyncFolder(FileError* /*why*/) override {
+    // Nothing to do: a rename here writes through, and the flush of a file
+    // on NTFS also writes out the journal of its folder's entries up to it.
+    return true;
   }
 
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
@@ -391,33 +371,43 @@ class Win32FileSystem : public FileSystem {
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     // Checked and removed through one handle: the file removed is the file
     // that was checked, whatever stands under the name meanwhile. A
-    // read-only file is not deleted, by name or through a handle.
+    // read-only file is not deleted, by name or through a handle: its
+    // attribute goes first, through the same handle.
     Handle file(OpenItself(name, DELETE | FILE_WRITE_ATTRIBUTES));
     BY_HANDLE_FILE_INFORMATION info;
     if (!file.valid()) return FailedLastError(why);
-    if (!IsPlainFileHandle(file.get(), &info) || !(IdOf(info) == id) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      return FailedSaying(why, "not the file that was looked at, or read-only");
+    if (!IsPlainFileHandle(file.get(), &info) || !(IdOf(info) == id)) {
+      return FailedSaying(why, "not the file that was looked at");
     }
+    if (!ClearReadOnlyAttribute(file.get())) return FailedLastError(why);
     // The file goes when its last handle closes, this one.
     FILE_DISPOSITION_INFO gone = {TRUE};
     return SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone) != 0 ||
            FailedLastError(why);
   }
 
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
-    std::wstring name;
-    if (!GuardName(name)) return Guard::kUnavailable;
-    // The mutex lives while a handle to it is open: the first run makes it,
-    // a second finds it there, or is denied it when another user's run made
-    // it. Nobody waits on it.
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-    if (mutex == nullptr) {
-      return GetLastError() == ERROR_ACCESS_DENIED ? Guard::kHeldElsewhere : Guard::kUnavailable;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+    // Open for reading only, sharing everything: the handle keeps no other
+    // program from opening the file, for reading or for writing, nor from
+    // deleting it (though Windows renames nothing over a file still open).
+    auto lock = std::make_unique<LockedFile>(CreateFileA(
+        name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!lock->file.valid() || !IsPlainFileHandle(lock->file.get(), &info)) {
+      return Guard::kNotOpened;
     }
-    auto guard = std::make_unique<FolderMutex>(mutex);
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return Guard::kHeldElsewhere;
-    *held = std::move(guard);
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(kLockedByte);
+    at.OffsetHigh = static_cast<DWORD>(kLockedByte >> 32);
+    if (!LockFileEx(lock->file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &at)) {
+      DWORD error = GetLastError();
+      return error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION
+                 ? Guard::kHeldElsewhere
+                 : Guard::kUnavailable;
+    }
+    *locked = IdOf(info);
+    *held = std::move(lock);
     return Guard::kTaken;
   }
 };

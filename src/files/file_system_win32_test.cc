@@ -1,6 +1,6 @@
 // What only Windows's file system does: names that ignore case, the
-// read-only attribute as the output mark, files held open by other
-// programs, and the named mutex of the run guard.
+// read-only attribute that refuses a write, files held open by other
+// programs, and a file's lock under every path to it.
 #define WIN32_LEAN_AND_MEAN
 #include <direct.h>
 #include <gtest/gtest.h>
@@ -27,30 +27,35 @@ TEST_F(Win32FileSystemTest, OnlyTheStoredSpellingIsAnEntry) {
   EXPECT_EQ(fs->Stat("jwc_temp.txt", Links::kFollow).kind, Kind::kPlainFile);
 }
 
-// Windows takes both spellings for one folder, and so does the guard.
-TEST_F(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneGuard) {
+// Windows takes both spellings for one folder, and a file's lock goes with
+// the file, whatever leads to it.
+TEST_F(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneLock) {
   ASSERT_TRUE(MakeFolder("sub"));
   ASSERT_EQ(_chdir("sub"), 0);
+  WriteFile("exchange", "x");
   std::unique_ptr<FileSystem> first = SystemFileSystem();
-  std::unique_ptr<FolderGuard> first_guard;
-  ASSERT_EQ(first->TakeFolderGuard(&first_guard), Guard::kTaken);
+  std::unique_ptr<FileLock> first_lock;
+  FileId id;
+  ASSERT_EQ(first->LockFile("exchange", &first_lock, &id), Guard::kTaken);
   ASSERT_EQ(_chdir("../SUB"), 0);
   std::unique_ptr<FileSystem> second = SystemFileSystem();
-  std::unique_ptr<FolderGuard> second_guard;
-  EXPECT_EQ(second->TakeFolderGuard(&second_guard), Guard::kHeldElsewhere);
+  std::unique_ptr<FileLock> second_lock;
+  EXPECT_EQ(second->LockFile("EXCHANGE", &second_lock, &id), Guard::kHeldElsewhere);
   ASSERT_EQ(_chdir(".."), 0);
 }
 
 // A folder reached through another drive letter, or its short name, is the
-// same folder, and has the same guard.
-TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
+// same folder, and its file the same file, with the same lock.
+TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneLock) {
   ASSERT_TRUE(MakeFolder("a folder with a long name"));
   ASSERT_EQ(_chdir("a folder with a long name"), 0);
+  WriteFile("exchange", "x");
   char here[MAX_PATH];
   ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, here), 0u);
   std::unique_ptr<FileSystem> first = SystemFileSystem();
-  std::unique_ptr<FolderGuard> first_guard;
-  ASSERT_EQ(first->TakeFolderGuard(&first_guard), Guard::kTaken);
+  std::unique_ptr<FileLock> first_lock;
+  FileId id;
+  ASSERT_EQ(first->LockFile("exchange", &first_lock, &id), Guard::kTaken);
   std::vector<std::string> others;
   char short_path[MAX_PATH];
   DWORD n = GetShortPathNameA(here, short_path, MAX_PATH);
@@ -75,8 +80,8 @@ TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
   for (const std::string& other : others) {
     ASSERT_EQ(_chdir(other.c_str()), 0) << other;
     std::unique_ptr<FileSystem> second = SystemFileSystem();
-    std::unique_ptr<FolderGuard> second_guard;
-    EXPECT_EQ(second->TakeFolderGuard(&second_guard), Guard::kHeldElsewhere) << other;
+    std::unique_ptr<FileLock> second_lock;
+    EXPECT_EQ(second->LockFile("exchange", &second_lock, &id), Guard::kHeldElsewhere) << other;
     ASSERT_EQ(_chdir(here), 0);
   }
   DefineDosDeviceA(DDD_REMOVE_DEFINITION, "Q:", nullptr);
@@ -84,44 +89,42 @@ TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneGuard) {
 }
 
 // Two folders whose names the ANSI code page cannot spell (Japanese names
-// under code page 1252, where both read "??") have two guards.
-TEST_F(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoGuards) {
+// under code page 1252, where both read "??") hold two files, with two
+// locks.
+TEST_F(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoLocks) {
   const wchar_t drawings[] = L"\u56f3\u9762";  // zumen, drawings
   const wchar_t parts[] = L"\u90e8\u54c1";     // buhin, parts
   ASSERT_TRUE(CreateDirectoryW(drawings, nullptr));
   ASSERT_TRUE(CreateDirectoryW(parts, nullptr));
   ASSERT_TRUE(SetCurrentDirectoryW(drawings));
+  WriteFile("exchange", "drawings");
   std::unique_ptr<FileSystem> first = SystemFileSystem();
-  std::unique_ptr<FolderGuard> first_guard;
-  EXPECT_EQ(first->TakeFolderGuard(&first_guard), Guard::kTaken);
+  std::unique_ptr<FileLock> first_lock;
+  FileId id;
+  EXPECT_EQ(first->LockFile("exchange", &first_lock, &id), Guard::kTaken);
   ASSERT_TRUE(SetCurrentDirectoryW((std::wstring(L"..\\") + parts).c_str()));
+  WriteFile("exchange", "parts");
   std::unique_ptr<FileSystem> second = SystemFileSystem();
-  std::unique_ptr<FolderGuard> second_guard;
-  EXPECT_EQ(second->TakeFolderGuard(&second_guard), Guard::kTaken)
-      << "another folder, another guard";
+  std::unique_ptr<FileLock> second_lock;
+  EXPECT_EQ(second->LockFile("exchange", &second_lock, &id), Guard::kTaken)
+      << "another folder, another file, another lock";
   ASSERT_TRUE(SetCurrentDirectoryW(L".."));
 }
 
-// The mark is the read-only attribute, which Windows keeps across a power
-// cut and which keeps the file from being deleted, by name or through a
-// handle, until it is cleared.
-TEST_F(Win32FileSystemTest, OutputMarkIsTheReadOnlyAttribute) {
-  WriteFile("work", "output");
-  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
-  DWORD attributes = GetFileAttributesA("work");
-  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-  EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_FALSE(DeleteFileA("work"));
-  EXPECT_FALSE(fs->Remove("work", nullptr));
-  EXPECT_FALSE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
-  EXPECT_EQ(ReadFile("work"), "output");
-  ASSERT_TRUE(SetFileAttributesA("work", FILE_ATTRIBUTE_NORMAL)) << "what attrib -r does";
-  EXPECT_FALSE(fs->Stat("work", Links::kAsThemselves).marked);
-  ASSERT_TRUE(fs->SetOutputMark("work", true, nullptr));
-  ASSERT_TRUE(fs->SetOutputMark("work", false, nullptr));
-  EXPECT_EQ(GetFileAttributesA("work") & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
-  EXPECT_EQ(ReadFile("work"), "-");
+// The read-only attribute refuses a write whoever asks; a program that
+// holds the file, whatever it shares, does not: the replace waits for it
+// to let go.
+TEST_F(Win32FileSystemTest, ReadOnlyAttributeRefusesAWriteAHolderDoesNot) {
+  WriteFile("exchange", "drawing");
+  HANDLE held = CreateFileA("exchange", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(fs->MayWrite("exchange")) << "a holder that shares only reading";
+  CloseHandle(held);
+  ASSERT_TRUE(SetFileAttributesA("exchange", FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(fs->MayWrite("exchange"));
+  ASSERT_TRUE(SetFileAttributesA("exchange", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(fs->MayWrite("exchange"));
 }
 
 // A leftover held open by another program that does not let it be deleted

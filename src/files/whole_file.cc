@@ -28,25 +28,29 @@ Whole ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes, FileEr
   return read_ok ? Whole::kDone : Whole::kFailed;
 }
 
-Whole WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Written* written,
-                FileError* why) {
+Whole WriteOver(FileSystem& fs, const char* to, const std::string& bytes, const FileId* must_be,
+                Written* written, FileError* why) {
   *written = Written::kNothing;
-  std::unique_ptr<WriteHandle> file = fs.OpenToOverwrite(to, bytes.size(), why);
+  std::unique_ptr<WriteHandle> file = fs.OpenToOverwrite(to, bytes.size(), must_be, why);
   if (file == nullptr) return Whole::kNotOpened;
+  return WriteOverOpen(*file, bytes, written);
+}
+
+Whole WriteOverOpen(WriteHandle& file, const std::string& bytes, Written* written) {
   *written = Written::kPart;
   // Line by line, as the streams write: each line is one write.
   bool ok = true;
   for (size_t at = 0; ok && at < bytes.size();) {
     size_t nl = bytes.find('\n', at);
     size_t end = nl != std::string::npos ? nl + 1 : bytes.size();
-    ok = file->Write(bytes.data() + at, end - at);
+    ok = file.Write(bytes.data() + at, end - at);
     at = end;
   }
   // The end is set only after a copy that went through: a cut after a
   // failed write would throw away the old content that still stands.
-  ok = ok && file->Flush() && file->Cut() && file->Sync();
+  ok = ok && file.Flush() && file.Cut() && file.Sync();
   if (ok) *written = Written::kWhole;
-  if (!file->Close()) ok = false;
+  if (!file.Close()) ok = false;
   return ok ? Whole::kDone : Whole::kFailed;
 }
 

@@ -30,12 +30,17 @@ enum class Written {
 
 // Writes bytes over the content of the existing file `to`, line by line,
 // ends the file after them and takes it to the disk: `to` keeps its name,
-// links and permissions, and afterwards holds exactly bytes. The disk's room
-// for them is made sure of before anything is written: a disk without it
-// is kNotOpened, with why->no_room. A write, flush, cut, sync or close that
-// fails is kFailed. *written says how far it got.
-Whole WriteOver(FileSystem& fs, const char* to, const std::string& bytes, Written* written,
-                FileError* why);
+// links and permissions, and afterwards holds exactly bytes. With must_be,
+// only the file of that identity is written (OpenToOverwrite): another is
+// kNotOpened. The disk's room for them is made sure of before anything is
+// written: a disk without it is kNotOpened, with why->no_room. A write,
+// flush, cut, sync or close that fails is kFailed. *written says how far it
+// got.
+Whole WriteOver(FileSystem& fs, const char* to, const std::string& bytes, const FileId* must_be,
+                Written* written, FileError* why);
+// Writes bytes over the content of the file open as `file`, as WriteOver
+// does once it has opened it, and closes it.
+Whole WriteOverOpen(WriteHandle& file, const std::string& bytes, Written* written);
 
 }  // namespace ellfoci
 

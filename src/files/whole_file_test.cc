@@ -25,7 +25,7 @@ TEST_F(WholeFileTest, ReadWholeAndWrittenOver) {
   EXPECT_EQ(read, big) << "longer than one read";
   for (const std::string& bytes : {std::string("short"), std::string(), big + "more"}) {
     Written written = Written::kNothing;
-    EXPECT_EQ(WriteOver(*fs, "file", bytes, &written, nullptr), Whole::kDone);
+    EXPECT_EQ(WriteOver(*fs, "file", bytes, nullptr, &written, nullptr), Whole::kDone);
     EXPECT_EQ(written, Written::kWhole);
     EXPECT_EQ(ReadFile("file"), bytes);
   }
@@ -38,7 +38,7 @@ TEST_F(WholeFileTest, WhatDoesNotOpenSaysWhy) {
   EXPECT_EQ(ReadWholeFile(*fs, "missing", &read, &why), Whole::kNotOpened);
   EXPECT_FALSE(why.text.empty());
   Written written = Written::kWhole;
-  EXPECT_EQ(WriteOver(*fs, "missing", "x", &written, &why), Whole::kNotOpened);
+  EXPECT_EQ(WriteOver(*fs, "missing", "x", nullptr, &written, &why), Whole::kNotOpened);
   EXPECT_EQ(written, Written::kNothing);
   EXPECT_FALSE(why.no_room);
   EXPECT_EQ(ReadFile("missing"), "-");

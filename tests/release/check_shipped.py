@@ -211,6 +211,8 @@ MESSAGES = [
     "Cannot open file: JWC_TEMP.TXT", "Cannot open file: JWC_TEMP.$$$",
     "Cannot read file: JWC_TEMP.TXT", "Cannot read file: JWC_TEMP.$$$",
     "Cannot write file: JWC_TEMP.TXT", "Cannot write file: JWC_TEMP.$$$",
+    "Cannot open file: JWC_TEMP.JNL", "Cannot read file: JWC_TEMP.JNL",
+    "Cannot write file: JWC_TEMP.JNL",
     "illegal Option.", "要素数オーバー    MAX=50000", "楕円ではありません not ellipse",
     "L1 + L2 =", "Windows によって PC が保護されました",
 ]

@@ -6,11 +6,18 @@ at test time, runs the executable there (through the emulator when one is
 given) and checks the run: its status and messages, that no line the output
 must keep is lost, and that a refused file is left exactly as it was.
 
+  four_hundred_megabytes_after_a_stopped_copy
+      a journal of a stopped copy in place beside an exchange file of 400 MB
+      that the host has written since: the run drops the journal without
+      reading the exchange file for it, refuses the file as over the line
+      limit, and its memory stays far below the file's size
+
   big_inputs.py --binary ELLFOCI [--emulator CMD] CASE
   big_inputs.py --list
 """
 import hashlib
 import os
+import resource
 import sys
 import tempfile
 
@@ -131,11 +138,87 @@ def check_refused(exchange, result):
     return problems
 
 
-# Each case: its input lines and whether the run must accept them.
+def lines_case(make, accepted):
+    """The case of an exchange file of make()'s lines, which the run must
+    accept or refuse as said."""
+
+    def case(binary, emulator):
+        lines = make()
+        exchange = b"".join(line + b"\r\n" for line in lines)
+        block = annotation_alone(binary, emulator) if accepted else None
+        if accepted and block is None:
+            return ["the lone ellipse record did not give fourteen records"]
+        with tempfile.TemporaryDirectory(prefix="ellfoci-big-") as folder:
+            with open(os.path.join(folder, "JWC_TEMP.TXT"), "wb") as f:
+                f.write(exchange)
+            status, out, err = run(binary, emulator, folder)
+            names = folder_names(folder)
+            files = {n: read(folder, n) for n in names if os.path.isfile(os.path.join(folder, n))}
+        result = (status, out, err, names, files)
+        return check_accepted(lines, result, block) if accepted else check_refused(exchange,
+                                                                                   result)
+
+    return case
+
+
+def journal_of(drawing, output):
+    """A journal as a copy in place over drawing, writing output, leaves it:
+    its header (as the command writes it) and the drawing. The work file it
+    names is none: the output is taken as gone."""
+    lines = b"ellfoci journal of a copy in place, 1\n"
+    lines += b"input %d %s\n" % (len(drawing), hashlib.sha256(drawing).hexdigest().encode())
+    lines += b"output %d %s\n" % (len(output), hashlib.sha256(output).hexdigest().encode())
+    lines += b"work 0 0\n"
+    return lines + b"header %s\n" % hashlib.sha256(lines).hexdigest().encode() + drawing
+
+
+def big_drawing_after_a_stopped_copy(binary, emulator):
+    drawing = b"# the drawing of the stopped copy\r\n" + ELLIPSE + b"\r\n"
+    output = drawing + b"# its output\r\n"
+    line = comment(0, 98) + b"\r\n"
+    size = 400 * 1024 * 1024
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="ellfoci-big-") as folder:
+        with open(os.path.join(folder, "JWC_TEMP.JNL"), "wb") as f:
+            f.write(journal_of(drawing, output))
+        hashed = hashlib.sha256()
+        with open(os.path.join(folder, "JWC_TEMP.TXT"), "wb") as f:
+            block = line * (4 * 1024 * 1024 // len(line))
+            written = 0
+            while written < size:
+                f.write(block)
+                hashed.update(block)
+                written += len(block)
+        before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        status, out, err = run(binary, emulator, folder)
+        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        names = folder_names(folder)
+        again = hashlib.sha256()
+        with open(os.path.join(folder, "JWC_TEMP.TXT"), "rb") as f:
+            for piece in iter(lambda: f.read(1 << 22), b""):
+                again.update(piece)
+        work = read(folder, "JWC_TEMP.$$$") if "JWC_TEMP.$$$" in names else None
+    # The largest resident size of any process the case has run, in KiB.
+    print("an exchange file of %d MiB beside a journal: status %d, the folder holds %s; the "
+          "largest process took %d MiB (before this run: %d MiB)"
+          % (written >> 20, status, names, peak >> 10, before >> 10))
+    if (status, out, err) != (1, b"", b""):
+        problems.append("status %d, stdout %r, stderr %r" % (status, out[:200], err[:200]))
+    if names != ["JWC_TEMP.$$$", "JWC_TEMP.TXT"] or work != OVER_LIMIT_NOTICE:
+        problems.append("the folder holds %s, the work file %r" % (names, (work or b"")[:100]))
+    if again.digest() != hashed.digest():
+        problems.append("the exchange file changed")
+    if peak > 100 * 1024:
+        problems.append("a process took %d MiB for an exchange file of %d MiB"
+                        % (peak >> 10, written >> 20))
+    return problems
+
+
 CASES = {
-    "fifty_thousand_full_chunks": (full_chunks, True),
-    "twenty_five_thousand_lines_of_254_characters": (long_comments, True),
-    "fifty_thousand_lines_of_254_characters_refused": (refused, False),
+    "fifty_thousand_full_chunks": lines_case(full_chunks, True),
+    "twenty_five_thousand_lines_of_254_characters": lines_case(long_comments, True),
+    "fifty_thousand_lines_of_254_characters_refused": lines_case(refused, False),
+    "four_hundred_megabytes_after_a_stopped_copy": big_drawing_after_a_stopped_copy,
 }
 
 
@@ -143,24 +226,7 @@ def main():
     opts = case_report.read_options(CASES)
     if opts is None:
         return 0
-    emulator = opts.emulator
-    make, accepted = CASES[opts.case]
-    lines = make()
-    exchange = b"".join(line + b"\r\n" for line in lines)
-
-    block = annotation_alone(opts.binary, emulator) if accepted else None
-    if accepted and block is None:
-        return case_report.report(opts.case,
-                                  ["the lone ellipse record did not give fourteen records"])
-    with tempfile.TemporaryDirectory(prefix="ellfoci-big-") as folder:
-        with open(os.path.join(folder, "JWC_TEMP.TXT"), "wb") as f:
-            f.write(exchange)
-        status, out, err = run(opts.binary, emulator, folder)
-        names = folder_names(folder)
-        files = {n: read(folder, n) for n in names if os.path.isfile(os.path.join(folder, n))}
-    result = (status, out, err, names, files)
-    problems = check_accepted(lines, result, block) if accepted else check_refused(exchange, result)
-    return case_report.report(opts.case, problems)
+    return case_report.report(opts.case, CASES[opts.case](opts.binary, opts.emulator))
 
 
 if __name__ == "__main__":

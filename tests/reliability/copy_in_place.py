@@ -4,27 +4,34 @@
 Where the output cannot take the exchange file's place by a rename (the
 exchange file is a link, or the system refuses the rename), the command
 copies it over JWC_TEMP.TXT. Before it writes there, it holds the whole
-output in memory and marks the work file JWC_TEMP.$$$ as an output waiting
-to be put in place (mode 0444); it unmarks and removes the work file once
-the copy is on the disk. Each case runs the Linux build in scratch folders
+output in memory and writes the drawing it read into its journal
+JWC_TEMP.JNL, on the disk; it removes the journal and the work file once
+the copy is on the disk, and a run that finds a journal undoes the copy
+that stopped before anything else. Each case runs the Linux build in scratch folders
 of its own, most under strace, which fails, holds or kills chosen calls:
 
   write_fails_mid_copy
                   the first, a middle or the last write of the copy, its
                   cut or its sync fails (EIO), through a link and with the
                   rename refused: status 255, the input written back, the
-                  output kept in the work file, unmarked; the next run is
+                  output kept in the work file, no journal; the next run is
                   an ordinary one
-  killed_mid_copy SIGKILL at a middle write: the exchange file part output,
-                  part input, the work file the whole output, marked; the
-                  next run refuses and changes nothing; once the user has
-                  copied the work file over the exchange file and unmarked
-                  or removed it, a run goes on. Killed at the cut, after the
-                  last write, the next run clears the mark and runs on the
-                  output
+  killed_mid_copy SIGKILL at the first, a middle or the last write of the
+                  scan, at a write and the sync of the journal, at the
+                  first, a middle or the last write of the copy and at its
+                  cut: the next run, with no step of the user's, gives the
+                  output of the drawing and leaves no file of the command's;
+                  where the host has written its next drawing in between,
+                  the output of that drawing
+  folder_sync_fails
+                  the sync of the folder fails (EIO): at the start, the run
+                  refuses with nothing changed; after the rename over the
+                  exchange file, it says so (status 255) though the output
+                  stands there; before the copy in place, it stops with the
+                  drawing whole and the output in the work file
   work_file_unreadable
                   the first read of the work file fails: status 255, the
-                  exchange file as it was, the work file kept, unmarked
+                  exchange file as it was, the work file kept, no journal
   things_at_the_exchange_name
                   a pipe, a link to a pipe, a socket, links to /dev/zero and
                   /dev/null under JWC_TEMP.TXT: refused, no work file made,
@@ -32,6 +39,12 @@ of its own, most under strace, which fails, holds or kills chosen calls:
   exchange_file_swapped_after_the_count
                   another drawing renamed over JWC_TEMP.TXT once the count
                   has read to its end: the run annotates what it counted
+  exchange_file_swapped_for_a_link
+                  the exchange file renamed aside and a link to an outside
+                  file put under its name once the count has read to its
+                  end: the copy in place writes only into the file it read,
+                  so the run refuses (status 255) and the outside file stays
+                  as it was
   file_size_limit a file size limit (RLIMIT_FSIZE) below the output's size,
                   met by the scan (status 1, the exchange file as it was)
                   or, lowered while the run copies, by the copy in place
@@ -76,7 +89,7 @@ CANNOT_READ_WORK = (255, b"", b"Cannot read file: JWC_TEMP.$$$ \n")
 CANNOT_WRITE_WORK = (1, b"", b"Cannot write file: JWC_TEMP.$$$ \n")
 REFUSED_WORK = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
 REFUSED_EXCHANGE = (255, b"", b"Cannot open file: JWC_TEMP.TXT \n")
-MARKED = 0o444
+JOURNAL = "JWC_TEMP.JNL"
 HOLD = "3s"  # how long strace holds a run still while the case acts
 LINK = "through a link"
 NO_RENAME = "with the rename refused"
@@ -185,12 +198,11 @@ def files_left(held, work, exchange, output):
 
 def failed_keeping_all(result, wanted, held, files, way, exchange, output):
     """Whether the run failed as wanted and lost nothing: the input still in
-    the exchange file, the whole output in the work file, unmarked, and no
-    other name in the folder."""
+    the exchange file, the whole output in the work file, and no other name
+    in the folder: no journal."""
     work = files.get(WORK)
     return (result == wanted and read(held) == exchange and
-            sorted(files) == names_after(way, True) and bytes_of(work) == output and
-            work[2] != MARKED)
+            sorted(files) == names_after(way, True) and bytes_of(work) == output)
 
 
 def strace(log, paths, calls, injects=()):
@@ -341,11 +353,11 @@ def set_up(folder, way, data):
 
 
 def copy_trace(log, folder, way, calls, injects=()):
-    """strace on the exchange file's bytes and the work file (by descriptor
-    and by name), with the rename refused for NO_RENAME."""
+    """strace on the exchange file's bytes, the work file and the journal
+    (by descriptor and by name), with the rename refused for NO_RENAME."""
     real = os.path.realpath(folder)
     held = os.path.join(real, TARGET if way == LINK else EXCHANGE)
-    paths = [held, os.path.join(real, WORK), WORK]
+    paths = [held, os.path.join(real, WORK), WORK, os.path.join(real, JOURNAL), JOURNAL]
     if way == NO_RENAME:
         calls = list(calls) + RENAMES
         injects = list(injects) + [",".join(RENAMES) + ":error=EPERM"]
@@ -457,81 +469,113 @@ def write_fails_mid_copy(runner):
     return problems
 
 
-# Each row: where the kill comes (the call on the exchange file and which of
-# them), and how the user then puts the output in place, if they must.
+# Each row: where the kill comes: the call, on the work file during the
+# scan, on the journal or on the exchange file, and which of them.
 KILLS = [
-    ("write", "middle", "chmod 644"),
-    ("write", "middle", "rm -f"),
-    ("ftruncate", "first", None),
+    ("write", WORK, "first"),
+    ("write", WORK, "middle"),
+    ("write", WORK, "last"),
+    ("write", JOURNAL, "first"),
+    ("fsync", JOURNAL, "first"),
+    ("write", EXCHANGE, "first"),
+    ("write", EXCHANGE, "middle"),
+    ("write", EXCHANGE, "last"),
+    ("ftruncate", EXCHANGE, "first"),
 ]
-
-
-def recover(folder, how):
-    """The user's way out: the work file over the exchange file (through
-    the link), then the work file unmarked or removed."""
-    work = os.path.join(folder, WORK)
-    shutil.copyfile(work, os.path.join(folder, EXCHANGE))
-    if how == "chmod 644":
-        os.chmod(work, 0o644)
-    else:
-        os.remove(work)
+NEXT_DRAWING = drawing(3011, 20)
 
 
 def killed_mid_copy(runner):
     exchange = drawing(6011, 50)
     output = runner.output_of(exchange)
-    output2 = runner.output_of(output)
-    plan = planned_calls(runner, LINK, exchange, output, ["write", "ftruncate"])
-    if isinstance(plan, str):
-        return [plan]
-    calls, held_path, _ = plan
+    next_output = runner.output_of(NEXT_DRAWING)
     problems = []
-    for call, which, recovery in KILLS:
-        row = "SIGKILL at the %s %s" % (which, call)
-        found = whens(calls, call, held_path)
-        if len(found) < (3 if which == "middle" else 1):
-            problems.append("%s: the copy in place makes %d %s(s) on the exchange file: no %s "
-                            "one to stop at" % (row, len(found), call, which))
-            continue
-        when = pick(found, which)
-        with tempfile.TemporaryDirectory(prefix="ellfoci-copy-kill-") as folder:
-            held = set_up(folder, LINK, exchange)
-            result, _, _ = traced_run(runner, folder, LINK, [call],
-                                      ["%s:signal=SIGKILL:when=%d" % (call, when)])
-            left = contents(folder)
-            work = left.get(WORK)
-            print("%-34s %s; %s" % (
-                "SIGKILL at %s %d of %d:" % (call, found.index(when) + 1, len(found)),
-                shown(result), files_left(held, work, exchange, output)))
-            if result[0] != -signal.SIGKILL:
-                problems.append("%s: the kill never came; the run gave %s" % (row, shown(result)))
-                continue
-            if bytes_of(work) != output or work[2] != MARKED:
-                problems.append("%s: the work file is %s, %s, not the output marked %o"
-                                % (row, what(bytes_of(work), exchange, output), mode_of(work),
-                                   MARKED))
-            if recovery is None:
-                if read(held) != output:
-                    problems.append("%s: the exchange file is %s, not the output"
-                                    % (row, what(read(held), exchange, output)))
-                more, figure = next_run_is_ordinary(runner, folder, LINK, held, output2)
+    for call, name, which in KILLS:
+        plan = planned_calls(runner, LINK, exchange, output, [call])
+        if isinstance(plan, str):
+            return [plan]
+        calls, held_path, work_path = plan
+        path = {EXCHANGE: held_path, WORK: work_path}.get(
+            name, os.path.join(os.path.dirname(work_path), name))
+        found = whens(calls, call, path)
+        for host_writes in (False, True):
+            row = "SIGKILL at the %s %s of %s%s" % (
+                which, call, name, ", then the host's next drawing" if host_writes else "")
+            if len(found) < (3 if which == "middle" else 1):
+                problems.append("%s: the copy in place makes %d %s(s) there: no %s one to stop at"
+                                % (row, len(found), call, which))
+                break
+            when = pick(found, which)
+            with tempfile.TemporaryDirectory(prefix="ellfoci-copy-kill-") as folder:
+                held = set_up(folder, LINK, exchange)
+                result, _, _ = traced_run(runner, folder, LINK, [call],
+                                          ["%s:signal=SIGKILL:when=%d" % (call, when)])
+                left = contents(folder)
+                work = left.get(WORK)
+                print("%-44s %s; %s; journal %s" % (
+                    "SIGKILL at %s %d of %d on %s:" % (call, found.index(when) + 1, len(found),
+                                                       name),
+                    shown(result), files_left(held, work, exchange, output),
+                    "left" if JOURNAL in left else "none"))
+                if result[0] != -signal.SIGKILL:
+                    problems.append("%s: the kill never came; the run gave %s"
+                                    % (row, shown(result)))
+                    continue
+                if name != WORK and bytes_of(work) != output:
+                    problems.append("%s: the work file is %s, not the output"
+                                    % (row, what(bytes_of(work), exchange, output)))
+                if host_writes:
+                    write(held, NEXT_DRAWING)
+                more, figure = next_run_is_ordinary(runner, folder, LINK, held,
+                                                    next_output if host_writes else output)
                 problems += ["%s: %s" % (row, p) for p in more]
                 print("  " + figure)
-                continue
-            if not output_over_input(read(held), exchange, output):
-                problems.append("%s: the exchange file is %s, not part output, part input"
-                                % (row, what(read(held), exchange, output)))
-            second = runner.run(folder)
-            print("  the next run: %s; the folder %s" % (
-                shown(second), "as it was" if contents(folder) == left else "changed"))
-            if second != REFUSED_WORK or contents(folder) != left:
-                problems.append("%s: the next run gave %s and the folder %s" % (
-                    row, shown(second), "stayed" if contents(folder) == left else "changed"))
-                continue
-            recover(folder, recovery)
-            more, figure = next_run_is_ordinary(runner, folder, LINK, held, output2)
-            problems += ["%s, then %s: %s" % (row, recovery, p) for p in more]
-            print("  after the copy and %s, %s" % (recovery, figure))
+    return problems
+
+
+# Each row: how the output goes, which sync of the folder fails, what the
+# run gives, and what the exchange file then holds: "input" or "output".
+FOLDER_SYNCS = [
+    (PLAIN, 1, REFUSED_WORK, "input"),
+    (PLAIN, 2, CANNOT_WRITE_EXCHANGE, "output"),
+    (LINK, 2, (255, b"", b"Cannot write file: JWC_TEMP.JNL \n"), "input"),
+]
+
+
+def folder_sync_fails(runner):
+    exchange = drawing(6011, 50)
+    output = runner.output_of(exchange)
+    output2 = runner.output_of(output)
+    problems = []
+    for way, when, wanted, holds in FOLDER_SYNCS:
+        row = "EIO at the folder's sync %d, %s" % (when, way)
+        with tempfile.TemporaryDirectory(prefix="ellfoci-copy-dirsync-") as folder:
+            held = set_up(folder, way, exchange)
+            log = folder + ".trace"
+            try:
+                wrapper = strace(log, [os.path.realpath(folder)], ["fsync"],
+                                 ["fsync:error=EIO:when=%d" % when])
+                result = runner.run(folder, wrapper, log=log)
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    injected = "(INJECTED)" in f.read()
+            finally:
+                if os.path.exists(log):
+                    os.remove(log)
+            files = contents(folder)
+            want = exchange if holds == "input" else output
+            print("%-42s %s; the exchange file %s; the folder holds %s" % (
+                row + ":", shown(result), what(read(held), exchange, output), sorted(files)))
+            if not injected:
+                problems.append("%s: the fault never came" % row)
+            if result != wanted or read(held) != want:
+                problems.append("%s: the run gave %s, the exchange file %s" % (
+                    row, shown(result), what(read(held), exchange, output)))
+            if JOURNAL in files:
+                problems.append("%s: the journal is left" % row)
+            more, figure = next_run_is_ordinary(runner, folder, way, held,
+                                                output if holds == "input" else output2)
+            problems += ["%s: %s" % (row, p) for p in more]
+            print("  " + figure)
     return problems
 
 
@@ -647,6 +691,62 @@ def exchange_file_swapped_after_the_count(runner):
         return ["the run gave %s, left %s, the exchange file %s" % (shown(result), list(files),
                                                                      kind)]
     return []
+
+
+def exchange_file_swapped_for_a_link(runner):
+    counted = drawing(6011, 50)
+    outside_data = b"another program's file\r\n"
+    with tempfile.TemporaryDirectory(prefix="ellfoci-copy-link-swap-") as folder, \
+            tempfile.TemporaryDirectory(prefix="ellfoci-copy-outside-") as outside:
+        exchange = os.path.join(folder, EXCHANGE)
+        real = os.path.join(os.path.realpath(folder), EXCHANGE)
+        victim = os.path.join(outside, "victim.txt")
+        log = folder + ".trace"
+        try:
+            write(exchange, counted)
+            if runner.run(folder, strace(log, [real], ["read"]), log=log) != DONE:
+                return ["a traced run with nothing swapped did not end well"]
+            total, end = 0, None
+            for n, (_, path, got) in enumerate(traced_calls(log)):
+                total += max(got, 0) if path == real else 0
+                if total >= len(counted):
+                    end = n + 1
+                    break
+            if end is None:
+                return ["the run never read the exchange file to its end"]
+            os.remove(log)
+            for name in os.listdir(folder):
+                os.remove(os.path.join(folder, name))
+            write(exchange, counted)
+            write(victim, outside_data)
+
+            def swap(pid):
+                # The drawing goes aside; a link to another program's file
+                # takes its name, so that only a copy in place could go on.
+                os.rename(exchange, os.path.join(folder, "aside.txt"))
+                os.symlink(victim, exchange)
+
+            wrapper = strace(log, [real], ["read"], ["read:delay_exit=%s:when=%d" % (HOLD, end)])
+            result, late = hold_and_act(runner, folder, wrapper, log, swap)
+            files = contents(folder)
+        finally:
+            if os.path.exists(log):
+                os.remove(log)
+        victim_after = read(victim)
+    print("the exchange file swapped for a link to an outside file after the count: %s; the "
+          "outside file %s; the folder holds %s" % (
+              shown(result), "as it was" if victim_after == outside_data else "WRITTEN",
+              sorted(files)))
+    if late:
+        return [late]
+    problems = []
+    if result != REFUSED_EXCHANGE:
+        problems.append("the run gave %s" % shown(result))
+    if victim_after != outside_data:
+        problems.append("the outside file was written")
+    if bytes_of(files.get("aside.txt")) != counted or WORK not in files or JOURNAL in files:
+        problems.append("the folder holds %s" % sorted(files))
+    return problems
 
 
 def limited(size):
@@ -770,9 +870,11 @@ def leftover_swapped_before_its_removal(runner):
 CASES = {
     "write_fails_mid_copy": write_fails_mid_copy,
     "killed_mid_copy": killed_mid_copy,
+    "folder_sync_fails": folder_sync_fails,
     "work_file_unreadable": work_file_unreadable,
     "things_at_the_exchange_name": things_at_the_exchange_name,
     "exchange_file_swapped_after_the_count": exchange_file_swapped_after_the_count,
+    "exchange_file_swapped_for_a_link": exchange_file_swapped_for_a_link,
     "file_size_limit": file_size_limit,
     "leftover_swapped_before_its_removal": leftover_swapped_before_its_removal,
 }

@@ -13,22 +13,23 @@ case runs the Windows build under Wine in scratch folders of its own:
                         times, every other one counted from its first write
                         over the exchange file. Each stop leaves
                         JWC_TEMP.TXT the input or the whole output, or else
-                        JWC_TEMP.$$$ holds the whole output marked read-only
-                        (the mark of an output still to be put in place); a
-                        marked work file, also one beside the input or the
-                        output, holds the whole output. With the
-                        holder gone, the next run refuses (status 255,
-                        JWC_TEMP.$$$ named) and changes nothing where the
-                        work file is marked and the exchange file is not its
-                        copy; otherwise it ends well with the output of the
-                        file it found, and never on a part-written file
+                        the journal JWC_TEMP.JNL beside it and the whole
+                        output in JWC_TEMP.$$$. With the holder gone, the
+                        next run ends well, with no step of the user's, and
+                        leaves only JWC_TEMP.TXT: the output of the drawing
+                        where it undid a stopped copy or found the input,
+                        the output of the output where the first run had
+                        finished
   holder_lets_go_soon   the holder lets go 300 ms after it holds the file:
                         the run waits for it and replaces the exchange file
                         in one step, so JWC_TEMP.TXT is a new file (another
                         inode) holding the whole output
+  reader_lets_go_soon   the same with a holder that shares only reading,
+                        for 700 ms: the run waits for it too and replaces
+                        the exchange file in one step
   holder_keeps_it       the holder keeps the file for 5 s: the run copies
                         the output in place (the same inode), ends well and
-                        removes the work file
+                        removes the work file and its journal
 
 Figures (where the kills landed, what the next runs did, how long the runs
 took) are printed for the reader; the checks are on what the folder holds
@@ -43,7 +44,6 @@ import os
 import random
 import select
 import signal
-import stat
 import statistics
 import subprocess
 import sys
@@ -58,18 +58,12 @@ from case_files import EXCHANGE, SKIP, WORK, drawing, write  # noqa: E402
 import run_binary  # noqa: E402
 from whole_exchange_file import Runner, clear, contents  # noqa: E402
 
-REFUSED = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
 ENDED_WELL = (0, b"", b"")
+JOURNAL = "JWC_TEMP.JNL"
 HOLDER = "hold_file.exe"
 # Longer than any run takes, and short enough that a hung run fails the
 # case rather than the whole suite's timeout.
 HUNG_AFTER = 60
-
-
-def marked(path):
-    """Whether the file at path carries the Windows read-only attribute,
-    which Wine shows as a mode without write bits."""
-    return os.stat(path).st_mode & (stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH) == 0
 
 
 def changed_at(path):
@@ -80,20 +74,15 @@ def changed_at(path):
         return None
 
 
-def snapshot(folder):
-    """Maps each name in folder to its bytes and whether it is marked."""
-    return {name: (data, marked(os.path.join(folder, name)))
-            for name, data in contents(folder).items()}
-
-
 class Holder:
-    """hold_file.exe holding EXCHANGE in folder for ms milliseconds, started
-    and seen to hold it. end() stops it, by its own process, if it still
-    runs, and waits for it."""
+    """hold_file.exe holding EXCHANGE in folder for ms milliseconds, sharing
+    what `shares` says (hold_file's third argument), started and seen to
+    hold it. end() stops it, by its own process, if it still runs, and waits
+    for it."""
 
-    def __init__(self, holder, emulator, folder, ms):
+    def __init__(self, holder, emulator, folder, ms, shares):
         self.proc = subprocess.Popen(
-            run_binary.emulator_list(emulator) + [holder, EXCHANGE, str(ms)], cwd=folder,
+            run_binary.emulator_list(emulator) + [holder, EXCHANGE, str(ms), shares], cwd=folder,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         ready, _, _ = select.select([self.proc.stdout], [], [], HUNG_AFTER)
         line = self.proc.stdout.readline() if ready else b""
@@ -116,8 +105,8 @@ class HeldRunner(Runner):
         super().__init__(binary, emulator)
         self.holder = holder
 
-    def hold(self, folder, ms):
-        return Holder(self.holder, self.emulator, folder, ms)
+    def hold(self, folder, ms, shares):
+        return Holder(self.holder, self.emulator, folder, ms, shares)
 
     def finish(self, proc):
         """As Runner.finish, but a run that does not end is stopped and
@@ -129,7 +118,7 @@ class HeldRunner(Runner):
             proc.communicate()
             return ("hung",)
 
-    def held_run(self, folder, ms, kill=None):
+    def held_run(self, folder, ms, kill=None, shares="read-write"):
         """A run while the exchange file is held for ms milliseconds,
         watched until it ends: (its result, its time, when it first changed
         the exchange file or None, whether the holder still held the file
@@ -138,7 +127,7 @@ class HeldRunner(Runner):
         holder is gone afterwards."""
         path = os.path.join(folder, EXCHANGE)
         written = changed_at(path)
-        holder = self.hold(folder, ms)
+        holder = self.hold(folder, ms, shares)
         try:
             began = time.monotonic()
             proc = self.start(folder)
@@ -184,54 +173,38 @@ def state_of(exchange, output, now):
 
 
 def what_is_lost(found, state, output):
-    """The problems with what a stopped run left (a snapshot, found): the
-    drawing or the whole output must stand somewhere, and a part-written
-    exchange file only beside a marked work file; a marked work file holds
-    the whole output."""
+    """The problems with what a stopped run left (found, the folder's
+    contents): the drawing or the whole output must stand in the exchange
+    file, or else the journal beside it, with the whole output in the work
+    file."""
     problems = []
-    work, work_marked = found.get(WORK, (None, False))
-    strays = [name for name in found if name not in (EXCHANGE, WORK)]
+    strays = [name for name in found if name not in (EXCHANGE, WORK, JOURNAL)]
     if strays:
         problems.append("the folder holds %s" % sorted(found))
-    if state in ("neither", "no exchange file") and work != output:
-        problems.append("the exchange file is %s and the work file does not hold the whole "
-                        "output: both are lost" % ("gone" if state != "neither" else
-                                                   "neither the input nor the output"))
-    elif state == "neither" and not work_marked:
-        problems.append("the exchange file is part-written and the work file that holds the "
-                        "output is not marked")
-    if work_marked and work != output:
-        problems.append("the work file is marked but does not hold the whole output (%d bytes "
-                        "of %d)" % (len(work), len(output)))
+    if state in ("neither", "no exchange file") and (
+            JOURNAL not in found or found.get(WORK) != output):
+        problems.append("the exchange file is %s without a journal and the whole output beside "
+                        "it: the next run cannot bring it back" % (
+                            "gone" if state != "neither" else
+                            "neither the input nor the output"))
     return problems
 
 
 def next_run(runner, folder, found, state, output, output2):
     """Runs again, the holder gone, on what a stopped run left (found), and
-    says what the run did and the problems with it: beside a marked work
-    file whose output the exchange file does not hold, it must refuse and
-    change nothing; on a part-written exchange file it must not end well;
-    otherwise it ends well and its output is that of the file it found."""
+    says what the run did and the problems with it: it ends well, leaves
+    only the exchange file, and that holds the output of the drawing, or of
+    the output where the first run had finished (no journal left)."""
     result = runner.finish(runner.start(folder))
-    after = snapshot(folder)
-    work, work_marked = found.get(WORK, (None, False))
-    if work_marked and found[EXCHANGE][0] != work:
-        if result == REFUSED and after == found:
-            return "refused", []
-        return "refused", ["the next run gave %r and %s" % (
-            result, "changed nothing" if after == found else "left %s" % sorted(after))]
-    if state == "neither":
-        if result[0] != 0:
-            return "did not end well on a part-written file", []
-        return "ran on a part-written file", [
-            "the next run took the part-written exchange file for a drawing and ended well: "
-            "the output is lost"]
-    wanted = {EXCHANGE: (output if state == "the input" else output2, False)}
+    after = contents(folder)
+    finished = state == "the whole output" and JOURNAL not in found
+    wanted = {EXCHANGE: output2 if finished else output}
+    did = "undid the stopped copy" if JOURNAL in found else "ran"
     if result == ENDED_WELL and after == wanted:
-        return "ran", []
-    return "ran", ["the next run gave %r and left %s%s" % (
+        return did, []
+    return did, ["the next run gave %r and left %s%s" % (
         result, sorted(after), "" if after.get(EXCHANGE) == wanted[EXCHANGE] else
-        ", the exchange file not the output of what it found")]
+        ", the exchange file not the output of the drawing")]
 
 
 def held_and_killed(runner, seed):
@@ -281,19 +254,18 @@ def held_and_killed(runner, seed):
                        % (n + 1, delay * 1000, writes_for * 1000))
                 kill = after_first_write(delay)
             status = runner.held_run(folder, int(took * 3000) + 5000, kill)[0][0]
-            found = snapshot(folder)
-            state = state_of(exchange, output, found.get(EXCHANGE, (None, False))[0])
+            found = contents(folder)
+            state = state_of(exchange, output, found.get(EXCHANGE))
             if status != -signal.SIGKILL:
                 ended += 1
-                if status != 0 or found != {EXCHANGE: (output, False)}:
+                if status != 0 or found != {EXCHANGE: output}:
                     problems.append("%s: the run ended on its own with %r and left %s, the "
                                     "exchange file %s" % (was, status, sorted(found), state))
                 continue
-            left["%s%s" % (state, ", the work file marked" if found.get(WORK, (0, 0))[1]
-                           else "")] += 1
+            left["%s%s" % (state, ", the journal beside it" if JOURNAL in found else "")] += 1
             lost = what_is_lost(found, state, output)
             problems += ["%s: %s" % (was, problem) for problem in lost]
-            if EXCHANGE not in found or len(found) > 2:
+            if lost:
                 continue
             did, wrong = next_run(runner, folder, found, state, output, output2)
             next_runs[did] += 1
@@ -311,11 +283,12 @@ def held_and_killed(runner, seed):
     return problems
 
 
-def held_for(ms, one_step):
+def held_for(ms, one_step, shares="read-write"):
     """The case of a holder that keeps the exchange file for ms milliseconds
-    from just before the run starts: the run must end well and leave the
-    whole output in the exchange file and no work file, put there in one
-    step (a new file) when one_step, else copied into the file itself."""
+    from just before the run starts, sharing what `shares` says: the run
+    must end well and leave the whole output in the exchange file and no
+    work file, put there in one step (a new file) when one_step, else copied
+    into the file itself."""
 
     def case(runner, seed):
         del seed
@@ -325,12 +298,12 @@ def held_for(ms, one_step):
             path = os.path.join(folder, EXCHANGE)
             write(path, exchange)
             before = os.stat(path).st_ino
-            result, took, _, still_held = runner.held_run(folder, ms)
+            result, took, _, still_held = runner.held_run(folder, ms, shares=shares)
             after = contents(folder)
             renamed = EXCHANGE in after and os.stat(path).st_ino != before
         how = "in one step" if renamed else "in place"
-        print("held for %d ms: the run took %.0f ms and gave %r, the output put %s; the holder "
-              "%s when the run ended" % (ms, took * 1000, result, how,
+        print("held for %d ms, sharing %s: the run took %.0f ms and gave %r, the output put %s; the holder "
+              "%s when the run ended" % (ms, shares, took * 1000, result, how,
                                          "still held the file" if still_held else "had let go"))
         problems = []
         if result != ENDED_WELL:
@@ -349,6 +322,7 @@ def held_for(ms, one_step):
 CASES = {
     "held_and_killed": held_and_killed,
     "holder_lets_go_soon": held_for(300, one_step=True),
+    "reader_lets_go_soon": held_for(700, one_step=True, shares="read"),
     "holder_keeps_it": held_for(5000, one_step=False),
 }
 

@@ -19,19 +19,21 @@ it:
                   (needs root to make the two users' files, and the Linux
                   build: under Wine every file shows as the running user's)
   unreadable_folder
-                  a folder its user may enter but not read (mode 0311) gives
-                  no run guard: the run refuses rather than going on
-                  unguarded (needs root to run as an ordinary user; natively
-                  only)
+                  a folder its user may enter but not read (mode 0311): its
+                  entries cannot be taken to the disk, so the run refuses
+                  before anything changes rather than leave where the output
+                  stands after a power cut to chance (needs root to run as
+                  an ordinary user; natively only)
   two_spellings_of_one_folder
                   two runs at once, one through the folder and one through
                   another path to it (a linked folder; under Wine another
                   drive letter): never a spliced exchange file
   read_only_exchange_file
                   an ordinary user's read-only exchange file, with the user
-                  running the command: refused at the end, the exchange file
-                  as it was and the output in the work file (needs root to
-                  run as an ordinary user; natively only)
+                  and then root running the command: refused at the end by
+                  its mode, whoever runs, the exchange file as it was and
+                  the output in the work file (needs root to run as an
+                  ordinary user; natively only)
   standard_input_closed
                   a run started with no standard input, and (natively) a
                   refused run at level 2 so started: each ends as it would
@@ -47,7 +49,6 @@ it:
   own_files_only.py --binary ELLFOCI [--emulator CMD] CASE
   own_files_only.py --list
 """
-import fcntl
 import os
 import pwd
 import shutil
@@ -58,7 +59,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import case_report  # noqa: E402
-from case_files import EXCHANGE, SKIP, WORK, mount_tmpfs, read, write  # noqa: E402
+from case_files import EXCHANGE, SKIP, WORK, hold_run_guard, mount_tmpfs, read, write  # noqa: E402
 import run_binary  # noqa: E402
 
 REFUSED = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
@@ -81,7 +82,7 @@ def look(path):
         return ("folder", sorted(os.listdir(path)))
     if stat.S_ISCHR(st.st_mode):
         return ("device", st.st_rdev)
-    return ("file", read(path), st.st_uid, st.st_nlink)
+    return ("file", read(path), st.st_uid, st.st_nlink, stat.S_IMODE(st.st_mode))
 
 
 class Runner:
@@ -123,7 +124,12 @@ def things_at_the_work_name(runner):
             ("a folder", os.mkdir),
         ]
         for name, make in kinds:
+            # Read-only, as another program may leave its file: a run that
+            # changed the mode of a second name of it would show.
+            if os.path.exists(victim):
+                os.chmod(victim, 0o644)
             write(victim, b"another program's data\r\n")
+            os.chmod(victim, 0o444)
             with tempfile.TemporaryDirectory(prefix="ellfoci-work-name-") as folder:
                 write(os.path.join(folder, EXCHANGE), INPUT)
                 work = os.path.join(folder, WORK)
@@ -134,7 +140,9 @@ def things_at_the_work_name(runner):
                 exchange = read(os.path.join(folder, EXCHANGE))
             outside_files = sorted(os.listdir(outside))
             ok = (result == REFUSED and after == before and exchange == INPUT and
-                  read(victim) == b"another program's data\r\n" and outside_files == ["victim.txt"])
+                  read(victim) == b"another program's data\r\n" and
+                  stat.S_IMODE(os.stat(victim).st_mode) == 0o444 and
+                  outside_files == ["victim.txt"])
             print("%-32s %s%s" % (name, "refused" if result == REFUSED else repr(result),
                                   "" if ok else ", NOT as it should be"))
             if not ok:
@@ -220,25 +228,28 @@ def read_only_exchange_file(runner):
         print("skipped: needs root, to run as an ordinary user, and the Linux build")
         return None
     nobody = pwd.getpwnam("nobody")
-    folder = tempfile.mkdtemp(prefix="ellfoci-read-only-")
-    try:
-        os.chown(folder, nobody.pw_uid, nobody.pw_gid)
-        exchange = os.path.join(folder, EXCHANGE)
-        write(exchange, INPUT)
-        os.chown(exchange, nobody.pw_uid, nobody.pw_gid)
-        os.chmod(exchange, 0o444)
-        result = runner.run(folder, as_user="nobody")
-        after = read(exchange)
-        work = look(os.path.join(folder, WORK))
-    finally:
-        shutil.rmtree(folder)
-    print("a read-only exchange file, as an ordinary user: %r" % (result,))
     problems = []
-    if result != (255, b"", b"Cannot open file: JWC_TEMP.TXT \n") or after != INPUT:
-        problems.append("the run gave %r, the exchange file %s" % (
-            result, "as it was" if after == INPUT else "changed"))
-    if work is None or work[0] != "file" or b"L1 + L2" not in work[1]:
-        problems.append("the output is not kept in the work file")
+    # The user's own read-only file, and root, who could write it all the
+    # same: refused by its mode either way.
+    for who, as_user in (("an ordinary user", "nobody"), ("root", None)):
+        folder = tempfile.mkdtemp(prefix="ellfoci-read-only-")
+        try:
+            os.chown(folder, nobody.pw_uid, nobody.pw_gid)
+            exchange = os.path.join(folder, EXCHANGE)
+            write(exchange, INPUT)
+            os.chown(exchange, nobody.pw_uid, nobody.pw_gid)
+            os.chmod(exchange, 0o444)
+            result = runner.run(folder, as_user=as_user)
+            after = read(exchange)
+            work = look(os.path.join(folder, WORK))
+        finally:
+            shutil.rmtree(folder)
+        print("a read-only exchange file, run by %s: %r" % (who, result))
+        if result != (255, b"", b"Cannot open file: JWC_TEMP.TXT \n") or after != INPUT:
+            problems.append("%s: the run gave %r, the exchange file %s" % (
+                who, result, "as it was" if after == INPUT else "changed"))
+        if work is None or work[0] != "file" or b"L1 + L2" not in work[1]:
+            problems.append("%s: the output is not kept in the work file" % who)
     return problems
 
 
@@ -257,12 +268,11 @@ def standard_input_closed(runner):
         if result != (0, b"", b"") or read(os.path.join(folder, EXCHANGE)) != output:
             problems.append("with standard input closed the run gave %r" % (result,))
         if not runner.emulated:
-            # Another run holds the folder: a refused run at level 2 still
+            # Another run holds the guard: a refused run at level 2 still
             # shows its banner on standard output.
             write(os.path.join(folder, EXCHANGE), INPUT)
-            held = os.open(folder, os.O_RDONLY)
+            held = hold_run_guard(os.path.join(folder, EXCHANGE))
             try:
-                fcntl.flock(held, fcntl.LOCK_EX)
                 refused = runner.run(folder, args=["-t2"], stdin_closed=True)
             finally:
                 os.close(held)
@@ -401,13 +411,15 @@ def copy_in_place_without_room(runner):
             work = look(os.path.join(mount_point, WORK))
         finally:
             subprocess.run(["umount", mount_point], check=True)
+    # Root's file, with one name: its mode is the file mode mask's.
+    holds_output = work is not None and work[:4] == ("file", output, 0, 1)
     print("disk of %d KiB, input %d KiB, output %d KiB: %r; the drawing %s, the work file %s"
           % (size // 1024, len(exchange) // 1024, len(output) // 1024, result,
              "as it was" if drawing_after == exchange else
              "the output" if drawing_after == output else "cut (%d bytes)" % len(drawing_after),
-             "holds the output" if work == ("file", output, 0, 1) else "does not hold the output"))
+             "holds the output" if holds_output else "does not hold the output"))
     expected = (255, b"", b"Cannot write file: JWC_TEMP.TXT \n")
-    if result != expected or drawing_after != exchange or work != ("file", output, 0, 1):
+    if result != expected or drawing_after != exchange or not holds_output:
         return ["without room for the copy the run gave %r" % (result,)]
     return []
 

@@ -10,7 +10,24 @@ import subprocess
 # exits with when its case cannot be made where it runs.
 EXCHANGE = "JWC_TEMP.TXT"
 WORK = "JWC_TEMP.$$$"
+JOURNAL = "JWC_TEMP.JNL"
 SKIP = 77
+# The byte of the exchange file whose lock is the run guard: far past any
+# end a file has.
+GUARD_BYTE = 1 << 62
+
+
+def hold_run_guard(path):
+    """Locks the byte of the run guard in the file at path, as a run does:
+    a descriptor to close to let go. Natively only."""
+    import fcntl
+    fd = os.open(path, os.O_RDWR)
+    try:
+        fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, GUARD_BYTE, os.SEEK_SET)
+    except OSError:
+        os.close(fd)
+        raise
+    return fd
 
 
 def write(path, data):

@@ -23,10 +23,8 @@ inline std::string LongOutput() {
   return out + "lg14\n";
 }
 
-// Whether name carries the output mark, as the system tells.
-inline bool Marked(const char* name) {
-  return SystemFileSystem()->Stat(name, Links::kAsThemselves).marked;
-}
+// The journal the copy-back's tests name to a copy in place.
+inline const char kTestJournal[] = "journal";
 
 // An outcome as text, so that a failing check shows all of it.
 inline std::string Show(const Outcome& o) {
@@ -43,7 +41,7 @@ inline std::string WriteAndReplace(FileSystem& fs, const std::string& output, co
   EXPECT_TRUE(OpenNewFile(fs, work, written)) << work;
   WriteText(written, output.data(), output.size());
   EXPECT_TRUE(Flush(written));
-  return Show(ReplaceExchangeFile(fs, written, work, exchange, input));
+  return Show(ReplaceExchangeFile(fs, written, work, exchange, input, nullptr, kTestJournal));
 }
 
 }  // namespace ellfoci

@@ -132,10 +132,11 @@ std::unique_ptr<WriteHandle> FaultFileSystem::CreateFresh(const char* name, File
 
 std::unique_ptr<WriteHandle> FaultFileSystem::OpenToOverwrite(const char* name,
                                                               unsigned long long size,
+                                                              const FileId* must_be,
                                                               FileError* why) {
   if (dead_ || Fails(Op::kOpenToOverwrite, name)) return NoHandle<WriteHandle>(RefusedHere(why));
   if (Fails(Op::kNoRoom, name)) return NoHandle<WriteHandle>(RefusedHere(why, true));
-  return Wrap(name, base_->OpenToOverwrite(name, size, why));
+  return Wrap(name, base_->OpenToOverwrite(name, size, must_be, why));
 }
 
 std::unique_ptr<WriteHandle> FaultFileSystem::Wrap(const char* name,
@@ -166,11 +167,11 @@ bool FaultFileSystem::Remove(const char* name, FileError* why) {
   return base_->Remove(name, why);
 }
 
-bool FaultFileSystem::SetOutputMark(const char* name, bool marked, FileError* why) {
-  if (dead_ || Fails(marked ? Op::kMark : Op::kUnmark, name)) return RefusedHere(why);
-  bool set = base_->SetOutputMark(name, marked, why);
-  if (marked && Fails(Op::kMarkNotKept, name)) return RefusedHere(why);
-  return set;
+bool FaultFileSystem::SyncFolder(FileError* why) {
+  // A sync the disk refuses has still done what it could.
+  if (dead_) return RefusedHere(why);
+  bool synced = base_->SyncFolder(why);
+  return !Fails(Op::kSyncFolder, "") && synced;
 }
 
 bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id, FileError* why) {
@@ -178,10 +179,12 @@ bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErro
   return base_->RemoveIfStill(name, id, why);
 }
 
-Guard FaultFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
+Guard FaultFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) {
+  // Counted over every name: the Nth lock of the run.
   if (Fails(Op::kGuardHeld, "")) return Guard::kHeldElsewhere;
   if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
-  return base_->TakeFolderGuard(held);
+  if (Fails(Op::kGuardNotOpened, "")) return Guard::kNotOpened;
+  return base_->LockFile(name, held, locked);
 }
 
 }  // namespace ellfoci

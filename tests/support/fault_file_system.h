@@ -36,16 +36,15 @@ enum class Op {
   kSync,        // the disk refuses to keep what was written
   kClose,
   kMayWrite,          // the file may not be written
-  kMark,              // the output mark is not set, or does not take
-  kMarkNotKept,       // the output mark is set, but the sync after it fails
-  kUnmark,            // the output mark cannot be cleared
+  kSyncFolder,        // the disk refuses to keep the folder's entries (any name)
   kRenameNoReplace,   // from is the name
   kReplaceInOneStep,  // from is the name
   kRemove,
   kDieAfterRename,    // the process ends right after this rename: nothing more is done
   kDieAfterWrite,     // the process ends right after this write went to the system
-  kGuardHeld,         // another run holds the guard (any name)
-  kGuardUnavailable,  // the system has no guard here (any name)
+  kGuardHeld,         // another run holds the lock (any name)
+  kGuardUnavailable,  // the system has no lock here (any name)
+  kGuardNotOpened,    // the file to lock does not open (any name)
 };
 
 // One fault: the nth operation op on name (counted from 1) fails; with a
@@ -82,16 +81,16 @@ class FaultFileSystem : public FileSystem {
   std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override;
   std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override;
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                               FileError* why) override;
+                                               const FileId* must_be, FileError* why) override;
   FileStat Stat(const char* name, Links links) override { return base_->Stat(name, links); }
   bool MayWrite(const char* name) override;
   bool HasEntrySpelled(const char* name) override { return base_->HasEntrySpelled(name); }
-  bool SetOutputMark(const char* name, bool marked, FileError* why) override;
+  bool SyncFolder(FileError* why) override;
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override;
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
   bool Remove(const char* name, FileError* why) override;
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override;
 
  private:
   // The system's writing handle, wrapped so that its writes can fail; null

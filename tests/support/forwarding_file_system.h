@@ -21,15 +21,13 @@ class ForwardingFileSystem : public FileSystem {
     return base_.CreateFresh(name, why);
   }
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                               FileError* why) override {
-    return base_.OpenToOverwrite(name, size, why);
+                                               const FileId* must_be, FileError* why) override {
+    return base_.OpenToOverwrite(name, size, must_be, why);
   }
   FileStat Stat(const char* name, Links links) override { return base_.Stat(name, links); }
   bool MayWrite(const char* name) override { return base_.MayWrite(name); }
   bool HasEntrySpelled(const char* name) override { return base_.HasEntrySpelled(name); }
-  bool SetOutputMark(const char* name, bool marked, FileError* why) override {
-    return base_.SetOutputMark(name, marked, why);
-  }
+  bool SyncFolder(FileError* why) override { return base_.SyncFolder(why); }
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override {
     return base_.RenameNoReplace(from, to, why);
   }
@@ -40,8 +38,8 @@ class ForwardingFileSystem : public FileSystem {
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     return base_.RemoveIfStill(name, id, why);
   }
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override {
-    return base_.TakeFolderGuard(held);
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+    return base_.LockFile(name, held, locked);
   }
   void BeginStep(const char* step) override { base_.BeginStep(step); }
 

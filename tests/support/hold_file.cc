@@ -1,8 +1,10 @@
 // Holds a file open the way another Windows program may hold the exchange
 // file: for reading, sharing reading and writing but not deletion, so that
-// no one can rename or remove the file while it is held.
+// no one can rename or remove the file while it is held; with "read" as
+// its third argument, sharing reading only, so that no one may write it
+// either.
 //
-//   hold_file NAME MILLISECONDS
+//   hold_file NAME MILLISECONDS [read-write|read]
 //
 // Prints "held" on standard output once the file is open, sleeps, closes it
 // and exits 0. Exits 2 on wrong arguments and 1 when the file cannot be
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace ellfoci {
 
@@ -37,12 +40,15 @@ bool ReadMilliseconds(const char* text, DWORD* ms) {
 
 int main(int argc, char** argv) {
   DWORD ms = 0;
-  if (argc != 3 || !ellfoci::ReadMilliseconds(argv[2], &ms)) {
-    std::fputs("usage: hold_file NAME MILLISECONDS\n", stderr);
+  const bool only_reading = argc == 4 && std::strcmp(argv[3], "read") == 0;
+  if (argc < 3 || argc > 4 || !ellfoci::ReadMilliseconds(argv[2], &ms) ||
+      (argc == 4 && !only_reading && std::strcmp(argv[3], "read-write") != 0)) {
+    std::fputs("usage: hold_file NAME MILLISECONDS [read-write|read]\n", stderr);
     return 2;
   }
-  HANDLE file = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD shares = only_reading ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  HANDLE file = CreateFileA(argv[1], GENERIC_READ, shares, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "hold_file: cannot open %s (error %lu)\n", argv[1], GetLastError());
     return 1;

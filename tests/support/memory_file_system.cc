@@ -16,9 +16,14 @@ struct MemoryInode {
   Kind kind = Kind::kPlainFile;
   std::string bytes;    // as the system holds them
   std::string on_disk;  // as the disk holds them
-  bool marked = false;  // on the disk as soon as it is set
   bool read_only = false;
   unsigned long long reserved = 0;  // room made sure of for a write over it
+  // The latest write since the last sync or cut, for a power cut that tears
+  // it: where it began, how long it was, and the size and bytes it wrote
+  // over. `torn` is false where there is none.
+  bool torn = false;
+  size_t last_at = 0, last_n = 0, size_before = 0;
+  std::string bytes_before;
 };
 
 // Stored name -> index into the folder's inodes.
@@ -31,9 +36,9 @@ struct MemoryFolder {
   MemoryEntries on_disk;            // as the disk has them
   unsigned long long room = ~0ull;
   bool powered = true;
-  unsigned boot = 0;          // one more at each power cut: older handles fail
-  unsigned guard_holder = 0;  // the token of the guard held; 0 for none
-  unsigned guards_given = 0;
+  unsigned boot = 0;                 // one more at each power cut: older handles fail
+  std::map<size_t, unsigned> locks;  // inode -> the token of the lock held on it
+  unsigned locks_given = 0;
 };
 
 struct MemoryProcess {
@@ -160,14 +165,18 @@ class MemoryHandle {
   }
   bool Cut() {
     if (!Live()) return false;
-    std::string& bytes = folder_->inodes[inode_].bytes;
-    if (writes_ && at_ < bytes.size()) bytes.resize(at_);
+    MemoryInode& inode = folder_->inodes[inode_];
+    if (writes_ && at_ < inode.bytes.size()) {
+      inode.bytes.resize(at_);
+      inode.torn = false;
+    }
     return Logged(*process_, *folder_, "cut " + name_, writes_);
   }
   bool Sync() {
     if (!Live()) return false;
     MemoryInode& inode = folder_->inodes[inode_];
     inode.on_disk = inode.bytes;
+    inode.torn = false;
     return Logged(*process_, *folder_, "sync " + name_, true);
   }
   bool Close() {
@@ -183,9 +192,15 @@ class MemoryHandle {
 
   // Writes n bytes at the handle's place, or none where the room lacks.
   bool WriteHere(const char* bytes, size_t n) {
-    std::string& content = folder_->inodes[inode_].bytes;
+    MemoryInode& inode = folder_->inodes[inode_];
+    std::string& content = inode.bytes;
     size_t end = at_ + n;
     if (!Fits(*folder_, inode_, std::max(content.size(), end))) return false;
+    inode.torn = true;
+    inode.last_at = at_;
+    inode.last_n = n;
+    inode.size_before = content.size();
+    inode.bytes_before = at_ < content.size() ? content.substr(at_, n) : std::string();
     if (content.size() < end) content.resize(end);
     content.replace(at_, n, bytes, n);
     at_ = end;
@@ -229,20 +244,54 @@ class MemoryWriteHandle : public WriteHandle {
   MemoryHandle open_;
 };
 
-// The guard of one folder, let go when it goes unless a power cut has let
-// go of it already.
-class MemoryGuard : public FolderGuard {
+// The lock of one file, let go when it goes unless a power cut has let go
+// of it already.
+class MemoryLock : public FileLock {
  public:
-  MemoryGuard(std::shared_ptr<MemoryFolder> folder, unsigned token)
-      : folder_(std::move(folder)), token_(token) {}
-  ~MemoryGuard() override {
-    if (folder_->guard_holder == token_) folder_->guard_holder = 0;
+  MemoryLock(std::shared_ptr<MemoryFolder> folder, size_t inode, unsigned token)
+      : folder_(std::move(folder)), inode_(inode), token_(token) {}
+  ~MemoryLock() override {
+    auto held = folder_->locks.find(inode_);
+    if (held != folder_->locks.end() && held->second == token_) folder_->locks.erase(held);
   }
 
  private:
   std::shared_ptr<MemoryFolder> folder_;
+  size_t inode_;
   unsigned token_;
 };
+
+// What a power cut leaves of the bytes of inode, as kept says.
+std::string BytesAfterACut(const MemoryInode& inode, Kept kept) {
+  switch (kept) {
+    case Kept::kNone:
+      return inode.on_disk;
+    case Kept::kAll:
+      break;
+    case Kept::kSizeOnly: {
+      // The size reached the disk, the data did not: what the disk held,
+      // cut or padded with zeros to the new size.
+      std::string bytes = inode.on_disk;
+      bytes.resize(inode.bytes.size(), '\0');
+      return bytes;
+    }
+    case Kept::kTorn: {
+      if (!inode.torn) break;
+      // The second half of the latest write never got there: the bytes it
+      // wrote over are back, and the file ends no later than its first half
+      // made it.
+      std::string bytes = inode.bytes;
+      size_t kept_n = inode.last_n / 2;
+      size_t from = inode.last_at + kept_n, to = inode.last_at + inode.last_n;
+      for (size_t i = from; i < to && i < inode.size_before; i++) {
+        bytes[i] = inode.bytes_before[i - inode.last_at];
+      }
+      bytes.resize(std::max(inode.size_before, from));
+      return bytes;
+    }
+  }
+  return inode.bytes;
+}
 
 }  // namespace
 
@@ -283,6 +332,11 @@ void MemoryFileSystem::SetReadOnly(const std::string& name, bool read_only) {
   if (MemoryInode* inode = InodeUnder(*folder_, name)) inode->read_only = read_only;
 }
 
+bool MemoryFileSystem::IsReadOnly(const std::string& name) const {
+  const MemoryInode* inode = InodeUnder(*folder_, name);
+  return inode != nullptr && inode->read_only;
+}
+
 void MemoryFileSystem::SetRoom(unsigned long long bytes) { folder_->room = bytes; }
 
 std::string MemoryFileSystem::Contents(const std::string& name) const {
@@ -290,9 +344,13 @@ std::string MemoryFileSystem::Contents(const std::string& name) const {
   return inode != nullptr && inode->kind == Kind::kPlainFile ? inode->bytes : "-";
 }
 
-bool MemoryFileSystem::IsMarked(const std::string& name) const {
-  const MemoryInode* inode = InodeUnder(*folder_, name);
-  return inode != nullptr && inode->kind == Kind::kPlainFile && inode->marked;
+std::vector<std::string> MemoryFileSystem::UnsyncedFiles() const {
+  std::vector<std::string> names;
+  for (const auto& entry : folder_->entries) {
+    const MemoryInode& inode = folder_->inodes[entry.second];
+    if (inode.bytes != inode.on_disk) names.push_back(entry.first);
+  }
+  return names;
 }
 
 std::vector<std::string> MemoryFileSystem::StoredNames() const {
@@ -306,7 +364,6 @@ std::string MemoryFileSystem::Listing() const {
   for (const auto& entry : folder_->entries) {
     const MemoryInode& inode = folder_->inodes[entry.second];
     listing += entry.first + (inode.kind == Kind::kFolder ? " folder" : " file");
-    if (inode.marked) listing += " marked";
     if (inode.read_only) listing += " read-only";
     listing += ": " + inode.bytes + "\n";
   }
@@ -321,23 +378,27 @@ bool MemoryFileSystem::powered() const { return folder_->powered; }
 
 void MemoryFileSystem::PowerCut(Survivors survivors) {
   MemoryFolder& f = *folder_;
+  // Each file's end is told by the names it had on the system at the cut.
+  std::vector<Kept> kept(f.inodes.size(), survivors.bytes);
+  for (const auto& [name, end] : survivors.files) {
+    std::string stored = Found(f, name);
+    if (!stored.empty()) kept[f.entries.at(stored)] = end;
+  }
   if (survivors.entries) {
     f.on_disk = f.entries;
   } else {
     f.entries = f.on_disk;
   }
-  for (MemoryInode& inode : f.inodes) {
-    if (survivors.bytes) {
-      inode.on_disk = inode.bytes;
-    } else {
-      inode.bytes = inode.on_disk;
-    }
+  for (size_t i = 0; i < f.inodes.size(); i++) {
+    MemoryInode& inode = f.inodes[i];
+    inode.bytes = inode.on_disk = BytesAfterACut(inode, kept[i]);
+    inode.torn = false;
     inode.reserved = 0;
   }
   f.powered = true;
   f.boot++;
-  // The process that held the guard is gone with the power.
-  f.guard_holder = 0;
+  // The processes that held locks are gone with the power.
+  f.locks.clear();
 }
 
 std::unique_ptr<ReadHandle> MemoryFileSystem::OpenToRead(const char* name, FileError* why) {
@@ -371,13 +432,14 @@ std::unique_ptr<WriteHandle> MemoryFileSystem::CreateFresh(const char* name, Fil
 
 std::unique_ptr<WriteHandle> MemoryFileSystem::OpenToOverwrite(const char* name,
                                                                unsigned long long size,
+                                                               const FileId* must_be,
                                                                FileError* why) {
   if (!folder_->powered) return NoHandle<WriteHandle>(FailedSaying(why, "the power is off"));
   std::string stored = Found(*folder_, name);
   size_t at = stored.empty() ? 0 : folder_->entries.at(stored);
   const MemoryInode* inode = stored.empty() ? nullptr : &folder_->inodes[at];
-  bool opens =
-      inode != nullptr && inode->kind == Kind::kPlainFile && !inode->read_only && !inode->marked;
+  bool opens = inode != nullptr && inode->kind == Kind::kPlainFile && !inode->read_only &&
+               (must_be == nullptr || IdOf(at) == *must_be);
   bool no_room =
       opens && !Fits(*folder_, at, std::max<unsigned long long>(size, inode->bytes.size()));
   bool open = opens && !no_room;
@@ -403,36 +465,23 @@ FileStat MemoryFileSystem::Stat(const char* name, Links) {
   for (const auto& entry : folder_->entries) st.names += entry.second == at ? 1 : 0;
   st.users_own = true;
   st.id = IdOf(at);
-  st.marked = inode.kind == Kind::kPlainFile && inode.marked;
   return st;
 }
 
 bool MemoryFileSystem::MayWrite(const char* name) {
   if (!folder_->powered) return false;
   const MemoryInode* inode = InodeUnder(*folder_, name);
-  // The mark is a permission, as mode 0444 and the read-only attribute are.
-  return inode == nullptr ||
-         (inode->kind == Kind::kPlainFile && !inode->read_only && !inode->marked);
+  return inode == nullptr || (inode->kind == Kind::kPlainFile && !inode->read_only);
 }
 
 bool MemoryFileSystem::HasEntrySpelled(const char* name) {
   return folder_->powered && folder_->entries.count(name) != 0;
 }
 
-bool MemoryFileSystem::SetOutputMark(const char* name, bool marked, FileError* why) {
+bool MemoryFileSystem::SyncFolder(FileError* why) {
   if (!folder_->powered) return Told(why, false);
-  MemoryInode* inode = InodeUnder(*folder_, name);
-  bool plain = inode != nullptr && inode->kind == Kind::kPlainFile;
-  if (plain) {
-    inode->marked = marked;
-    // A cleared mark leaves a file its owner may write.
-    if (!marked) inode->read_only = false;
-    // A mark that is set takes the folder's entries to the disk with it, as
-    // its contract says: the marked file keeps its name.
-    if (marked) folder_->on_disk = folder_->entries;
-  }
-  return Told(why,
-              Logged(*process_, *folder_, std::string(marked ? "mark " : "unmark ") + name, plain));
+  folder_->on_disk = folder_->entries;
+  return Told(why, Logged(*process_, *folder_, "sync folder", true));
 }
 
 bool MemoryFileSystem::RenameNoReplace(const char* from, const char* to, FileError* why) {
@@ -469,17 +518,12 @@ bool MemoryFileSystem::ReplaceInOneStep(const char* from, const char* to, FileEr
   if (!plain) return Told(why, Logged(*process_, f, op, false));
   size_t at = f.entries.at(source);
   if (!target.empty()) {
-    // to keeps its permissions, the mark among them.
-    const MemoryInode& old = f.inodes[f.entries.at(target)];
-    f.inodes[at].read_only = old.read_only;
-    f.inodes[at].marked = old.marked;
+    // to keeps its permissions.
+    f.inodes[at].read_only = f.inodes[f.entries.at(target)].read_only;
     f.entries.erase(target);
   }
   f.entries.erase(source);
   f.entries[to] = at;
-  // Durable when it returns: the folder as the system has it goes to the
-  // disk, whatever else changed in it before.
-  f.on_disk = f.entries;
   return Told(why, Logged(*process_, f, op, true));
 }
 
@@ -499,11 +543,18 @@ bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErr
   return Told(why, Logged(*process_, *folder_, std::string("remove ") + name, still));
 }
 
-Guard MemoryFileSystem::TakeFolderGuard(std::unique_ptr<FolderGuard>* held) {
+Guard MemoryFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
+                                 FileId* locked) {
   if (!folder_->powered) return Guard::kUnavailable;
-  if (folder_->guard_holder != 0) return Guard::kHeldElsewhere;
-  folder_->guard_holder = ++folder_->guards_given;
-  *held = std::make_unique<MemoryGuard>(folder_, folder_->guard_holder);
+  std::string stored = Found(*folder_, name);
+  if (stored.empty() || folder_->inodes[folder_->entries.at(stored)].kind != Kind::kPlainFile) {
+    return Guard::kNotOpened;
+  }
+  size_t at = folder_->entries.at(stored);
+  if (folder_->locks.count(at) != 0) return Guard::kHeldElsewhere;
+  folder_->locks[at] = ++folder_->locks_given;
+  *held = std::make_unique<MemoryLock>(folder_, at, folder_->locks[at]);
+  *locked = IdOf(at);
   return Guard::kTaken;
 }
 

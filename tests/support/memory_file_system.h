@@ -2,10 +2,10 @@
 // files, power cuts among them.
 //
 // One folder, the current one: names are plain names, no paths. Its files
-// are inodes (their bytes, the output mark, a read-only flag, an identity)
+// are inodes (their bytes, a read-only flag, an identity)
 // that the folder's entries name; a folder can stand under a name too. The
 // folder is a shared object: two MemoryFileSystem over one folder are two
-// processes in it, and meet one run guard.
+// processes in it, and meet each other's locks.
 //
 // Every operation made through a MemoryFileSystem is logged in order with
 // its names ("create JWC_TEMP.$$$", "write JWC_TEMP.$$$", "replace
@@ -13,25 +13,25 @@
 // steps and cut the power after any one of them.
 //
 // What reaches the disk, and when (the rule a power cut goes by):
-//   - a file's bytes, with its handle's Sync; a Write hands its bytes to the
-//     system at once, as an unbuffered write does, so that whatever a run
-//     has written may have reached the system's cache;
-//   - the folder's entries (CreateFresh, RenameNoReplace, Remove,
-//     RemoveIfStill change them), only with ReplaceInOneStep, whose
-//     contract says it is durable when it returns, and with a mark that is
-//     set, whose contract says it keeps the file's name: as POSIX has it, a
-//     file's Sync does not take its name to the disk, only a sync of the
-//     folder does;
-//   - the output mark, when SetOutputMark returns true.
+//   - a file's bytes and its size, with its handle's Sync; a Write hands its
+//     bytes to the system at once, as an unbuffered write does, so that
+//     whatever a run has written may have reached the system's cache;
+//   - the folder's entries (CreateFresh, RenameNoReplace, ReplaceInOneStep,
+//     Remove, RemoveIfStill change them), only with SyncFolder: as POSIX has
+//     it, a file's Sync does not take its name to the disk, nor does a
+//     rename go there by itself.
 // At a power cut, what was only handed to the system is lost or kept as the
-// test chooses (Survivors): the folder's entries all or none, the bytes of
-// the files all or none. Real systems may keep any mix; these are its ends.
+// test chooses (Survivors): the folder's entries all or none, and for each
+// file on its own its unsynced bytes all, none, its new size without its
+// data (zeros where the bytes did not reach the disk), or all but a torn
+// last write, of which only the first half is kept.
 #ifndef ELLFOCI_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 #define ELLFOCI_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/file_system.h"
@@ -47,10 +47,21 @@ enum class Names {
   kIgnoreCaseRenameKeepsCase,
 };
 
+// What a power cut leaves of one file's bytes that were only handed to the
+// system.
+enum class Kept {
+  kNone,      // the bytes and the size as they were last synced
+  kAll,       // everything, as after a kill
+  kSizeOnly,  // the new size, with zeros where the bytes did not reach the disk
+  kTorn,      // everything but the second half of the latest write
+};
+
 // What a power cut leaves of what was only handed to the system.
 struct Survivors {
-  bool entries = false;  // the folder's entries as the system had them
-  bool bytes = false;    // the files' bytes as the system had them, unsynced
+  bool entries = false;      // the folder's entries as the system had them
+  Kept bytes = Kept::kNone;  // of every file's bytes, unless `files` names it
+  // Of the files of these names (as the system named them at the cut).
+  std::vector<std::pair<std::string, Kept>> files = {};
 };
 
 // The folder's state, shared by the file systems over it and the handles
@@ -83,18 +94,21 @@ class MemoryFileSystem : public FileSystem {
   bool PutSecondName(const std::string& existing, const std::string& name);
   // Makes the file `name` one that may not be written, or may again.
   void SetReadOnly(const std::string& name, bool read_only);
+  // Whether the file `name` is one that may not be written.
+  bool IsReadOnly(const std::string& name) const;
   // Limits the bytes all the folder's files may take together, the room
   // OpenToOverwrite makes sure of included.
   void SetRoom(unsigned long long bytes);
   // The bytes of the plain file `name` as the system holds them, or "-"
   // where no plain file stands there.
   std::string Contents(const std::string& name) const;
-  // Whether the plain file `name` carries the output mark.
-  bool IsMarked(const std::string& name) const;
+  // The names of the files whose bytes or size the disk does not hold as
+  // the system does: those a power cut can leave in more than one way.
+  std::vector<std::string> UnsyncedFiles() const;
   // The names of the folder as they are stored, sorted.
   std::vector<std::string> StoredNames() const;
   // Everything the folder holds, one line a name, sorted: the stored name,
-  // its kind, the mark and the read-only flag, the bytes. Two listings are
+  // its kind, the read-only flag, the bytes. Two listings are
   // equal only where nothing in the folder differs.
   std::string Listing() const;
 
@@ -108,23 +122,23 @@ class MemoryFileSystem : public FileSystem {
   bool powered() const;
   // The power goes and comes back: everything that had not reached the
   // disk is gone, but for what `survivors` keeps; open handles fail from
-  // now on, and the guard is free. Anything written after a cut
+  // now on, and no lock is held. Anything written after a cut
   // (CutPowerAfter) is lost in any case.
   void PowerCut(Survivors survivors = {});
 
   std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override;
   std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override;
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
-                                               FileError* why) override;
+                                               const FileId* must_be, FileError* why) override;
   FileStat Stat(const char* name, Links links) override;
   bool MayWrite(const char* name) override;
   bool HasEntrySpelled(const char* name) override;
-  bool SetOutputMark(const char* name, bool marked, FileError* why) override;
+  bool SyncFolder(FileError* why) override;
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override;
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
   bool Remove(const char* name, FileError* why) override;
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
-  Guard TakeFolderGuard(std::unique_ptr<FolderGuard>* held) override;
+  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override;
 
  private:
   explicit MemoryFileSystem(std::shared_ptr<MemoryFolder> folder);

@@ -55,29 +55,31 @@ TEST(MemoryFileSystemTest, NamesAsEachSystemComparesThem) {
 }
 
 // Each end of what a cut keeps: synced bytes always, the folder's entries
-// as a rename in one step made them durable, and what the end keeps of what
+// as a sync of the folder made them durable, and what the end keeps of what
 // came after it.
 TEST(MemoryFileSystemTest, PowerCutKeepsWhatReachedTheDisk) {
   struct Case {
     Survivors survivors;
     std::string unsynced, synced, replaced;  // the files after the cut
   } cases[] = {
-      {{false, false}, "-", "-", "synced"},
-      {{true, false}, "", "synced", "synced"},
-      {{false, true}, "-", "-", "unsynced"},
-      {{true, true}, "unsynced", "synced", "unsynced"},
+      {{false, Kept::kNone}, "-", "-", "synced"},
+      {{true, Kept::kNone}, "", "synced", "synced"},
+      {{false, Kept::kAll}, "-", "-", "unsynced"},
+      {{true, Kept::kAll}, "unsynced", "synced", "unsynced"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem fs;
     fs.PutFile("old", "old");
     std::unique_ptr<WriteHandle> replaced = Written(fs, "new", "synced", true);
     ASSERT_TRUE(fs.ReplaceInOneStep("new", "old", nullptr));
-    std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("old", 8, nullptr);
+    ASSERT_TRUE(fs.SyncFolder(nullptr));
+    std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("old", 8, nullptr, nullptr);
     ASSERT_TRUE(over != nullptr && over->Write("unsynced", 8));
     std::unique_ptr<WriteHandle> unsynced = Written(fs, "unsynced", "unsynced", false);
     std::unique_ptr<WriteHandle> synced = Written(fs, "synced", "synced", true);
     fs.PowerCut(c.survivors);
-    const std::string at = std::to_string(c.survivors.entries) + std::to_string(c.survivors.bytes);
+    const std::string at =
+        std::to_string(c.survivors.entries) + std::to_string(static_cast<int>(c.survivors.bytes));
     EXPECT_EQ(fs.Contents("unsynced"), c.unsynced) << at;
     EXPECT_EQ(fs.Contents("synced"), c.synced) << at;
     EXPECT_EQ(fs.Contents("old"), c.replaced) << at;
@@ -86,6 +88,59 @@ TEST(MemoryFileSystemTest, PowerCutKeepsWhatReachedTheDisk) {
     EXPECT_FALSE(synced->Write("x", 1)) << at;
     EXPECT_FALSE(synced->Close()) << at;
   }
+}
+
+// A rename is durable only once the folder is synced.
+TEST(MemoryFileSystemTest, RenameLostWithoutASyncOfTheFolder) {
+  MemoryFileSystem fs;
+  fs.PutFile("old", "old");
+  std::unique_ptr<WriteHandle> made = Written(fs, "new", "new", true);
+  ASSERT_TRUE(fs.ReplaceInOneStep("new", "old", nullptr));
+  fs.PowerCut({false, Kept::kAll});
+  EXPECT_EQ(fs.Contents("old"), "old");
+}
+
+// Each file keeps its unsynced bytes as the cut says for it: all, none, its
+// new size without the bytes (zeros where nothing reached the disk), or
+// all but the second half of its latest write.
+TEST(MemoryFileSystemTest, EachFileKeepsWhatItsCutSays) {
+  struct Case {
+    Kept kept;
+    std::string grown, written_over;
+  } cases[] = {
+      {Kept::kNone, "base", "0123456789"},
+      {Kept::kAll, "base+one+two", "0abcdefg89"},
+      {Kept::kSizeOnly, std::string("base") + std::string(8, '\0'), "0123456789"},
+      {Kept::kTorn, "base+one+t", "0abc456789"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.PutFile("grown", "base");
+    fs.PutFile("written over", "0123456789");
+    fs.PutFile("other", "other");
+    std::unique_ptr<WriteHandle> grown = fs.OpenToOverwrite("grown", 12, nullptr, nullptr);
+    ASSERT_TRUE(grown->Write("base", 4) && grown->Sync());
+    ASSERT_TRUE(grown->Write("+one", 4) && grown->Write("+two", 4));
+    std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("written over", 10, nullptr, nullptr);
+    ASSERT_TRUE(over->Write("0", 1) && over->Write("abcdefg", 7));
+    EXPECT_EQ(fs.UnsyncedFiles(), std::vector<std::string>({"grown", "written over"}));
+    // The other file keeps all, whatever the rest keep.
+    fs.PowerCut({false, c.kept, {{"other", Kept::kAll}}});
+    EXPECT_EQ(fs.Contents("grown"), c.grown) << static_cast<int>(c.kept);
+    EXPECT_EQ(fs.Contents("written over"), c.written_over) << static_cast<int>(c.kept);
+    EXPECT_EQ(fs.Contents("other"), "other") << static_cast<int>(c.kept);
+    EXPECT_EQ(fs.UnsyncedFiles(), std::vector<std::string>()) << static_cast<int>(c.kept);
+  }
+  // Files named on their own keep what their cut says.
+  MemoryFileSystem fs;
+  fs.PutFile("a", "a");
+  fs.PutFile("b", "b");
+  std::unique_ptr<WriteHandle> a = fs.OpenToOverwrite("a", 2, nullptr, nullptr);
+  std::unique_ptr<WriteHandle> b = fs.OpenToOverwrite("b", 2, nullptr, nullptr);
+  ASSERT_TRUE(a->Write("A2", 2) && b->Write("B2", 2));
+  fs.PowerCut({false, Kept::kNone, {{"a", Kept::kAll}}});
+  EXPECT_EQ(fs.Contents("a"), "A2");
+  EXPECT_EQ(fs.Contents("b"), "b");
 }
 
 TEST(MemoryFileSystemTest, CutAfterTheNthOperationStopsEverythingLater) {
@@ -101,21 +156,34 @@ TEST(MemoryFileSystemTest, CutAfterTheNthOperationStopsEverythingLater) {
   EXPECT_EQ(fs.StoredNames(), std::vector<std::string>());
 }
 
-TEST(MemoryFileSystemTest, OneGuardForTheFolderAndRoomForWhatIsWritten) {
+TEST(MemoryFileSystemTest, LocksOfFilesAndRoomForWhatIsWritten) {
+  {
+    MemoryFileSystem fs;
+    std::unique_ptr<MemoryFileSystem> other = MemoryFileSystem::InFolderOf(fs);
+    fs.PutFile("locked", "x");
+    fs.PutFile("free", "y");
+    std::unique_ptr<FileLock> held, again;
+    FileId id;
+    ASSERT_EQ(fs.LockFile("locked", &held, &id), Guard::kTaken);
+    EXPECT_TRUE(id == fs.Stat("locked", Links::kFollow).id);
+    EXPECT_EQ(other->LockFile("locked", &again, &id), Guard::kHeldElsewhere);
+    EXPECT_EQ(fs.LockFile("locked", &again, &id), Guard::kHeldElsewhere) << "a second lock";
+    ASSERT_TRUE(fs.RenameNoReplace("locked", "renamed", nullptr));
+    EXPECT_EQ(other->LockFile("renamed", &again, &id), Guard::kHeldElsewhere) << "with the file";
+    EXPECT_EQ(other->LockFile("free", &again, &id), Guard::kTaken);
+    EXPECT_EQ(other->LockFile("missing", &again, &id), Guard::kNotOpened);
+    held.reset();
+    EXPECT_EQ(other->LockFile("renamed", &held, &id), Guard::kTaken);
+    fs.PowerCut({true, Kept::kAll});
+    EXPECT_EQ(fs.LockFile("renamed", &again, &id), Guard::kTaken) << "a cut lets go of all";
+  }
   MemoryFileSystem fs;
-  std::unique_ptr<MemoryFileSystem> other = MemoryFileSystem::InFolderOf(fs);
-  std::unique_ptr<FolderGuard> held, again;
-  ASSERT_EQ(fs.TakeFolderGuard(&held), Guard::kTaken);
-  EXPECT_EQ(other->TakeFolderGuard(&again), Guard::kHeldElsewhere);
-  held.reset();
-  EXPECT_EQ(other->TakeFolderGuard(&again), Guard::kTaken);
-
   fs.SetRoom(10);
   fs.PutFile("a", "123456");
   FileError why;
-  EXPECT_EQ(fs.OpenToOverwrite("a", 11, &why), nullptr);
+  EXPECT_EQ(fs.OpenToOverwrite("a", 11, nullptr, &why), nullptr);
   EXPECT_TRUE(why.no_room);
-  std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("a", 8, nullptr);
+  std::unique_ptr<WriteHandle> over = fs.OpenToOverwrite("a", 8, nullptr, nullptr);
   EXPECT_NE(over, nullptr);
   // The 8 bytes made sure of for a leave only 2 to b.
   std::unique_ptr<WriteHandle> b = fs.CreateFresh("b", nullptr);

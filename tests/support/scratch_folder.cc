@@ -106,14 +106,6 @@ void SetReadOnly(const std::string& name, bool read_only) {
 #endif
 }
 
-bool ReadOnlyIsRefused() {
-#ifdef _WIN32
-  return true;
-#else
-  return geteuid() != 0;
-#endif
-}
-
 void WriteFile(const std::string& name, const std::string& bytes) {
   FILE* f = fopen(name.c_str(), "wb");
   ASSERT_NE(f, nullptr) << name;

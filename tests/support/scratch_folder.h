@@ -36,9 +36,6 @@ bool MakeHardLink(const std::string& existing, const std::string& name);
 // Marks the file `name` read-only (its permissions on Linux, its attribute
 // on Windows) or writable again.
 void SetReadOnly(const std::string& name, bool read_only);
-// Whether the command is refused a file marked read-only: on Linux, root
-// writes it all the same; on Windows the command goes by the attribute.
-bool ReadOnlyIsRefused();
 // Writes bytes to the file `name`, replacing it.
 void WriteFile(const std::string& name, const std::string& bytes);
 // The bytes of the file `name`, or "-" when it does not open.

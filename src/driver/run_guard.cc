@@ -1,0 +1,83 @@
+// The run guard: the locks a run takes and hands over.
+#include "driver/run_guard.h"
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "driver/exchange_names.h"
+#include "driver/work_file.h"
+
+namespace ellfoci {
+
+namespace {
+
+// How often a name that leads to another file once locked is tried again,
+// before the run takes it for another run's doing.
+constexpr int kTries = 3;
+
+// The name the exchange file stands under, as the run will find it: the
+// first of its names that a plain file stands under (links followed), or
+// null.
+const char* ExchangeFileName(FileSystem& fs) {
+  for (const char* name : {kExchangeFile, kExchangeFileLower, kTransient2, kTransient1}) {
+    if (fs.Stat(name, Links::kFollow).kind == Kind::kPlainFile) return name;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Outcome RunGuard::Take(FileSystem& fs) {
+  const Outcome another_run = Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
+  const Outcome no_exchange_file = Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile);
+  bool opened = true;
+  for (int attempt = 0; attempt < kTries; attempt++) {
+    const char* name = ExchangeFileName(fs);
+    if (name == nullptr) return no_exchange_file;
+    std::unique_ptr<FileLock> lock;
+    FileId locked;
+    opened = true;
+    switch (fs.LockFile(name, &lock, &locked)) {
+      case Guard::kTaken:
+        break;
+      case Guard::kNotOpened:
+        // Gone or swapped since it was looked at, or not to be read: looked
+        // for again, and a file that never opens is one the run cannot read.
+        opened = false;
+        continue;
+      case Guard::kHeldElsewhere:
+      case Guard::kUnavailable:
+        return another_run;
+    }
+    // A run that is renaming its output over the exchange file holds its
+    // work file. Only a file that may be a run's own is asked: nothing of
+    // another's is opened.
+    const FileStat work = fs.Stat(kWorkFile, Links::kAsThemselves);
+    FileStat exchange = fs.Stat(name, Links::kFollow);
+    if (IsOwnLeftover(work, exchange)) {
+      std::unique_ptr<FileLock> work_lock;
+      FileId work_id;
+      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Guard::kHeldElsewhere) return another_run;
+    }
+    // Asked last: a rename over the name between the lock and the look at
+    // the work file shows here.
+    exchange = fs.Stat(name, Links::kFollow);
+    if (exchange.kind == Kind::kPlainFile && exchange.id == locked) {
+      exchange_ = std::move(lock);
+      return Outcome{};
+    }
+  }
+  return !opened || ExchangeFileName(fs) == nullptr ? no_exchange_file : another_run;
+}
+
+bool RunGuard::HandOver(FileSystem& fs, const char* work) {
+  std::unique_ptr<FileLock> lock;
+  FileId locked;
+  if (fs.LockFile(work, &lock, &locked) != Guard::kTaken) return false;
+  work_ = std::move(lock);
+  exchange_.reset();
+  return true;
+}
+
+}  // namespace ellfoci
