@@ -193,6 +193,7 @@ bool FailedLastError(FileError* why) {
     while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) n--;
     why->text.assign(text, n);
     why->no_room = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+    why->held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
   }
   return false;
 }
@@ -315,6 +316,12 @@ class Win32FileSystem : public FileSystem {
     // open out, not the replace once it lets go, which waits for it.
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_SHARING_VIOLATION;
+  }
+
+  std::string CurrentFolder() override {
+    char path[MAX_PATH + 1];
+    DWORD n = GetCurrentDirectoryA(sizeof path, path);
+    return n == 0 || n > MAX_PATH ? std::string() : std::string(path, n);
   }
 
   bool HasEntrySpelled(const char* name) override {
