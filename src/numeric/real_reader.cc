@@ -2,18 +2,19 @@
 // C library's for the rest.
 #include "numeric/real_reader.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "numeric/ascii_classes.h"
 
 namespace ellfoci {
 
 static bool HasWord(const char* p, const char* word) {
   size_t n = strlen(word);
   for (size_t i = 0; i < n; i++) {
-    if (tolower((unsigned char)p[i]) != word[i]) return false;
+    if (ToLower((unsigned char)p[i]) != (unsigned char)word[i]) return false;
   }
   return true;
 }
@@ -27,18 +28,15 @@ size_t RealExtent(const char* p) {
     s += 3;
     if (*s == '(') {
       const char* q = s + 1;
-      while (isalnum((unsigned char)*q) || *q == '_') q++;
+      while (IsAlnum((unsigned char)*q) || *q == '_') q++;
       if (*q == ')') s = q + 1;
     }
     return (size_t)(s - p);
   }
   bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X') &&
-             (isxdigit((unsigned char)s[2]) || (s[2] == '.' && isxdigit((unsigned char)s[3])));
-  int (*is_digit)(int) = isdigit;
-  if (hex) {
-    s += 2;
-    is_digit = isxdigit;
-  }
+             (IsXDigit((unsigned char)s[2]) || (s[2] == '.' && IsXDigit((unsigned char)s[3])));
+  if (hex) s += 2;
+  auto is_digit = [hex](unsigned char c) { return hex ? IsXDigit(c) : IsDigit(c); };
   const char* digits = s;
   while (is_digit((unsigned char)*s)) s++;
   size_t whole = (size_t)(s - digits);
@@ -50,12 +48,12 @@ size_t RealExtent(const char* p) {
     if (whole + frac > 0) s = f;
   }
   if (whole + frac == 0) return 0;
-  char e = (char)tolower((unsigned char)*s);
+  char e = (char)ToLower((unsigned char)*s);
   if (e == (hex ? 'p' : 'e')) {
     const char* x = s + 1;
     if (*x == '+' || *x == '-') x++;
-    if (isdigit((unsigned char)*x)) {
-      while (isdigit((unsigned char)*x)) x++;
+    if (IsDigit((unsigned char)*x)) {
+      while (IsDigit((unsigned char)*x)) x++;
       s = x;
     }
   }
@@ -77,7 +75,7 @@ static bool ExactDecimal(const char* p, size_t n, double* value) {
   uint64_t m = 0;
   int scale = 0;
   bool point = false;
-  for (; p < end && (isdigit((unsigned char)*p) || *p == '.'); p++) {
+  for (; p < end && (IsDigit((unsigned char)*p) || *p == '.'); p++) {
     if (*p == '.') {
       point = true;
       continue;
