@@ -13,7 +13,7 @@
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
-#include "files/stdio_handle.h"
+#include "files/write_handle_posix.h"
 
 namespace ellfoci {
 
@@ -41,7 +41,7 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) close(fd_);
   }
-  // Hands the descriptor over to another owner (a C stream).
+  // Hands the descriptor over to another owner (a C stream, a handle).
   int release() {
     int fd = fd_;
     fd_ = -1;
@@ -61,24 +61,12 @@ int OpenToLookAt(const char* name) {
   return open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-bool SyncFile(FILE* f) { return fsync(fileno(f)) == 0; }
-
 // Takes the current folder's entries to the disk. What changed in it is
 // done already; the sync only makes it durable, and a file system that
 // cannot sync a folder does not undo it, so its answer is not a failure.
 void SyncFolder() {
   Descriptor folder(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) fsync(folder.get());
-}
-
-// Ends a plain file where the writing has come to; a device or a pipe has
-// no end to set.
-bool CutFile(FILE* f) {
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) return true;
-  off_t end = ftello(f);
-  return end >= 0 && ftruncate(fileno(f), end) == 0;
 }
 
 // Makes sure the blocks for the file's first `size` bytes are there, without
@@ -154,12 +142,7 @@ class PosixFileSystem : public FileSystem {
     // owner may write it then.
     struct stat st;
     if (fstat(file.get(), &st) == 0 && IsMarked(st)) fchmod(file.get(), st.st_mode | S_IWUSR);
-    FILE* f = StreamOver(file, "wb", why);
-    if (f == nullptr) {
-      unlink(name);
-      return nullptr;
-    }
-    return StdioWriter(f, Owning::kCloses, {SyncFile, nullptr});
+    return DescriptorWriter(file.release());
   }
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
@@ -171,8 +154,7 @@ class PosixFileSystem : public FileSystem {
       if (why != nullptr) why->no_room = true;
       return nullptr;
     }
-    // An fdopen empties nothing.
-    return StdioWriter(StreamOver(file, "wb", why), Owning::kCloses, {SyncFile, CutFile});
+    return DescriptorWriter(file.release());
   }
 
   FileStat Stat(const char* name, Links links) override {
