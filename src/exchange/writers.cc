@@ -61,11 +61,19 @@ static void PutReals(Record& r, const double (&v)[N], int decimals) {
   }
 }
 
-// n in decimal.
+// n in decimal, as "%d" prints it.
 static void PutInt(Record& r, int n) {
-  char buf[16];
-  snprintf(buf, sizeof buf, "%d", n);
-  Put(r, buf);
+  char buf[12];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  // The magnitude in unsigned arithmetic, where that of INT_MIN fits too.
+  unsigned magnitude = n < 0 ? 0u - (unsigned)n : (unsigned)n;
+  do {
+    *--p = (char)('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) *--p = '-';
+  Put(r, p, (size_t)(end - p));
 }
 
 static void WriteRecord(TextWriter& out, const Record& r) {
@@ -76,9 +84,18 @@ static void WriteRecord(TextWriter& out, const Record& r) {
   }
 }
 
-void Lcout(TextWriter& out, int color) { Emit(out, "lc%d \n", color); }
-void Pnout(TextWriter& out, int pen) { Emit(out, "pn%d \n", pen); }
-void Cnout(TextWriter& out, int kind) { Emit(out, "cn%d \n", kind); }
+// An attribute record: its tag, n and a blank, as "<tag>%d \n" prints it.
+static void WriteAttribute(TextWriter& out, const char* tag, int n) {
+  Record r;
+  Put(r, tag);
+  PutInt(r, n);
+  Put(r, " \n");
+  WriteRecord(out, r);
+}
+
+void Lcout(TextWriter& out, int color) { WriteAttribute(out, "lc", color); }
+void Pnout(TextWriter& out, int pen) { WriteAttribute(out, "pn", pen); }
+void Cnout(TextWriter& out, int kind) { WriteAttribute(out, "cn", kind); }
 
 // The writers below build each record in place; beside each stands the
 // printf format it matches for finite reals.

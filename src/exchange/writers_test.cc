@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -29,6 +30,23 @@ std::string Written(const std::function<void(TextWriter&)>& write) {
   o = MemoryWriter(&out);
   write(o);
   return out;
+}
+
+// Whole numbers as "%d" prints them, both ends of the int range included.
+TEST(WritersTest, WholeNumbersAsPrintfPrintsThem) {
+  for (int n : {0, 1, -1, 9, 10, -10, 99, 100, 12345, -98765, INT_MAX, INT_MIN, INT_MIN + 1}) {
+    char expected[160];
+    snprintf(expected, sizeof expected, "lc%d \npn%d \ncn%d \nch 0.000000 0.000000 3 0 \"%d,%d \n",
+             n, n, n, n, n / 7);
+    EXPECT_EQ(Written([n](TextWriter& o) {
+                Lcout(o, n);
+                Pnout(o, n);
+                Cnout(o, n);
+                MojiOutD2(o, 0, 0, n, n / 7);
+              }),
+              expected)
+        << n;
+  }
 }
 
 TEST(WritersTest, EachFormatEndsWithABlank) {
