@@ -47,7 +47,7 @@ trap cleanup EXIT
 
 wine_opts=()
 if ((wine)); then
-  cmake -S . -B build/bench-win32 -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B build/bench-win32 -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake >/dev/null
   cmake --build build/bench-win32 -j "$(nproc)" --target ellfoci >/dev/null
   prefix=$PWD/build/bench-win32/wineprefix
