@@ -19,9 +19,8 @@ static const char* SkipSpace(const char* p) {
 
 bool ReadReal(const char*& cursor, double* value) {
   const char* p = SkipSpace(cursor);
-  size_t n = RealExtent(p);
+  size_t n = ReadRealText(p, value);
   if (n == 0) return false;
-  *value = RealValue(p, n);
   cursor = p + n;
   return true;
 }
