@@ -44,9 +44,10 @@ EXCHANGE = "JWC_TEMP.TXT"
 WORK = "JWC_TEMP.$$$"
 TIME = "/usr/bin/time"
 BASELINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline.sh")
-# What a run holds beside the input's bytes: the two reading buffers (the
-# count's and the scan's) and the work file's writing buffer, 64 KiB each.
-BUFFERS = 3 * 64 * 1024
+# What a run holds beside the input's bytes: the reader's buffer and the
+# work file's writing buffer, 64 KiB each, and the C stream's own buffer
+# under the reader (4 KiB, a block of the disk).
+BUFFERS = 2 * 64 * 1024 + 4096
 
 
 def restore(folder, source):
