@@ -1,21 +1,35 @@
 #!/usr/bin/env python3
-"""Times whole runs of ellfoci on one exchange file against a copying baseline.
+"""Times whole runs of ellfoci against the same file work done with plain tools.
 
-In a scratch folder, each round restores the exchange file and runs the
-command on it, then restores it again and runs the baseline: three `cp` of
-the same file, as many passes over the data as a run makes (the counting
-copy, the scan and the copy-back). Rounds alternate the two, so both see the
-same machine. After the warm-up rounds it prints the median wall time of
-each and their ratio, then the command's peak resident memory on the file,
-on its first tenth and on an empty exchange file.
+For each drawing, in a scratch folder: a run of the command writes the
+output once, which the baseline (bench/baseline.sh) then writes as its own
+work: it reads the exchange file twice, writes the output into a fresh work
+file, syncs it, renames it over the exchange file and syncs the folder, as
+a run does. Every timed run starts from a fresh copy of the drawing as the
+exchange file; the copy is not timed.
 
-Peak memory is measured in runs of their own under GNU time (Debian's
-`time` package): a child that Python forks reports Python's own size as its
-peak, while GNU time's child is small, so its figure is the command's.
+The two are timed in pairs, one right after the other, after some warm-up
+pairs; within a pair the order alternates (command first in even pairs,
+baseline first in odd ones), so that neither always runs on a cache the
+other warmed. It prints the medians of the wall and processor time of each
+(processor time: user and system, the baseline's child processes
+included), and the median of the pairs' own ratios, which compares runs
+made side by side and so moves least with the machine's drift.
+
+Peak memory is the command's maximum resident set under GNU time (Debian's
+`time` package), on the drawing and on an empty exchange file, beside the
+input's size and the buffers a run holds. (A child that Python starts
+reports Python's own size as its peak: hence GNU time in between.)
+
+With --exe, the Windows build runs under Wine on each drawing too: it must
+write the native build's bytes, then it is timed in rounds of a run on the
+drawing and a run on an empty exchange file, so that Wine's start-up is
+told apart from the work.
 
 Nothing is asserted: the figures are printed for reading.
 
-  run_bench.py --binary build/bench/ellfoci --input drawing.txt [--runs 31]
+  run_bench.py --binary ellfoci --drawing NAME=PATH ... [--pairs 31]
+               [--exe ellfoci.exe --wine-prefix DIR]
 """
 import argparse
 import os
@@ -29,109 +43,161 @@ import time
 EXCHANGE = "JWC_TEMP.TXT"
 WORK = "JWC_TEMP.$$$"
 TIME = "/usr/bin/time"
+BASELINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline.sh")
+# What a run holds beside the input's bytes: the reader's buffer and the
+# work file's writing buffer, 64 KiB each, and the C stream's own buffer
+# under the reader (4 KiB, a block of the disk).
+BUFFERS = 2 * 64 * 1024 + 4096
 
 
-def restore(scratch, source):
-    """Leaves only a fresh copy of source as the exchange file in scratch."""
+def restore(folder, source):
+    """Leaves only a fresh copy of source as the exchange file in folder."""
     for name in (EXCHANGE, WORK):
-        path = os.path.join(scratch, name)
-        if os.path.exists(path):
+        path = os.path.join(folder, name)
+        if os.path.lexists(path):
             os.remove(path)
-    shutil.copyfile(source, os.path.join(scratch, EXCHANGE))
+    shutil.copyfile(source, os.path.join(folder, EXCHANGE))
 
 
-def timed(argv, cwd):
-    """Runs argv in cwd; returns its wall time in seconds. Exits on failure."""
+def timed(argv, cwd, env=None):
+    """Runs argv in cwd; returns its wall and processor time in seconds."""
     start = time.perf_counter()
-    status = subprocess.call(argv, cwd=cwd, stdout=subprocess.DEVNULL)
+    child = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"{' '.join(argv)} failed in {cwd}: status {status}")
-    return wall
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{' '.join(argv)} failed in {cwd}: status {child.returncode}")
+    return wall, usage.ru_utime + usage.ru_stime
 
 
-def check_finished(scratch):
-    # A run that ends well has copied the work file back and removed it.
-    if os.path.exists(os.path.join(scratch, WORK)):
-        sys.exit(f"ellfoci left its work file in {scratch}")
+def check_finished(folder):
+    # A run that ends well has put its output in place and left no work file.
+    if os.path.lexists(os.path.join(folder, WORK)):
+        sys.exit(f"a run left its work file in {folder}")
 
 
-def command_round(binary, scratch, source):
-    restore(scratch, source)
-    wall = timed([binary], scratch)
-    check_finished(scratch)
-    return wall
-
-
-def baseline_round(scratch, source):
-    restore(scratch, source)
-    passes = ((EXCHANGE, WORK), (EXCHANGE, WORK), (WORK, EXCHANGE))
-    return sum(timed(["cp", src, dst], scratch) for src, dst in passes)
-
-
-def peak_kib(binary, scratch, source):
-    """The command's peak RSS in KiB on source, from GNU time."""
-    restore(scratch, source)
-    report = os.path.join(scratch, "time.out")
-    timed([TIME, "-f", "%M", "-o", report, binary], scratch)
-    check_finished(scratch)
-    with open(report) as f:
-        return int(f.read().split()[-1])
-
-
-def count_lines(path):
+def read(path):
     with open(path, "rb") as f:
-        return f.read().count(b"\n")
+        return f.read()
+
+
+def peak_kib(binary, folder, source):
+    """The command's peak resident set in KiB on source, from GNU time."""
+    restore(folder, source)
+    report = os.path.join(folder, "..", "time.out")
+    timed([TIME, "-f", "%M", "-o", report, binary], folder)
+    check_finished(folder)
+    return int(read(report).split()[-1])
+
+
+def ms(seconds):
+    return f"{seconds * 1000:8.2f} ms"
+
+
+class Wine:
+    """How the Windows build is started: wine, in the given prefix."""
+
+    def __init__(self, exe, prefix):
+        self.exe = os.path.abspath(exe)
+        self.env = dict(os.environ, WINEPREFIX=os.path.abspath(prefix), WINEDEBUG="-all")
+        self.env.pop("DISPLAY", None)
+
+    def argv(self):
+        return ["wine", self.exe]
+
+
+def bench_drawing(name, source, args, wine, scratch):
+    folder = os.path.join(scratch, name)
+    os.mkdir(folder)
+    binary = os.path.abspath(args.binary)
+    empty = os.path.join(scratch, "empty.txt")
+    open(empty, "wb").close()
+
+    # The output, as the command writes it: what the baseline writes too.
+    restore(folder, source)
+    timed([binary], folder)
+    check_finished(folder)
+    output = os.path.join(scratch, name + ".out")
+    shutil.copyfile(os.path.join(folder, EXCHANGE), output)
+    data_in, data_out = read(source), read(output)
+    if wine is not None:
+        restore(folder, source)
+        timed(wine.argv(), folder, wine.env)
+        check_finished(folder)
+        if read(os.path.join(folder, EXCHANGE)) != data_out:
+            sys.exit(f"{name}: the Windows build wrote other bytes than the native one")
+
+    load_before = os.getloadavg()[0]
+    command, baseline = [], []
+    for i in range(args.warmup + args.pairs):
+        order = ("command", "baseline") if i % 2 == 0 else ("baseline", "command")
+        got = {}
+        for who in order:
+            restore(folder, source)
+            argv = [binary] if who == "command" else ["sh", BASELINE, output]
+            got[who] = timed(argv, folder)
+            check_finished(folder)
+        if i >= args.warmup:
+            command.append(got["command"])
+            baseline.append(got["baseline"])
+    load_after = os.getloadavg()[0]
+
+    lines_in, lines_out = data_in.count(b"\n"), data_out.count(b"\n")
+    print(f"== {name}: {lines_in} lines, {len(data_in)} bytes in; "
+          f"{lines_out} lines, {len(data_out)} bytes out")
+    print(f"   {args.pairs} pairs after {args.warmup} warm-up, order alternating; "
+          f"load average {load_before:.1f} before, {load_after:.1f} after")
+    print(f"   {'':10} {'wall median':>12} {'(min)':>11}  {'processor median':>16}")
+    for who, runs in (("ellfoci", command), ("baseline", baseline)):
+        walls = [w for w, _ in runs]
+        cpus = [c for _, c in runs]
+        print(f"   {who:10} {ms(statistics.median(walls)):>12} ({ms(min(walls)).strip():>9})"
+              f"  {ms(statistics.median(cpus)):>16}")
+    wall_ratio = statistics.median(c[0] / b[0] for c, b in zip(command, baseline))
+    cpu_ratio = statistics.median(c[1] / b[1] for c, b in zip(command, baseline))
+    print(f"   ratio, median of the pairs' own: wall {wall_ratio:.2f}, processor {cpu_ratio:.2f}")
+
+    peak = max(peak_kib(binary, folder, source) for _ in range(5))
+    peak_empty = max(peak_kib(binary, folder, empty) for _ in range(5))
+    allowance = (len(data_in) + BUFFERS) // 1024
+    print(f"   peak RSS: {peak} KiB on the drawing, {peak_empty} KiB on an empty file: "
+          f"{peak - peak_empty} KiB more; input and buffers {allowance} KiB")
+
+    if wine is not None:
+        on_drawing, on_empty = [], []
+        for _ in range(args.wine_rounds):
+            restore(folder, source)
+            on_drawing.append(timed(wine.argv(), folder, wine.env)[0])
+            check_finished(folder)
+            restore(folder, empty)
+            on_empty.append(timed(wine.argv(), folder, wine.env)[0])
+        work = statistics.median(d - e for d, e in zip(on_drawing, on_empty))
+        native = statistics.median(w for w, _ in command)
+        print(f"   wine, {args.wine_rounds} rounds: {ms(statistics.median(on_drawing)).strip()} "
+              f"on the drawing, {ms(statistics.median(on_empty)).strip()} on an empty file "
+              f"(Wine's start-up); the drawing's own {ms(work).strip()} (median of the rounds' "
+              f"differences), {work / native:.2f} x the native run's median")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
-    parser.add_argument("--input", required=True)
-    parser.add_argument("--runs", type=int, default=31)
+    parser.add_argument("--drawing", action="append", required=True, metavar="NAME=PATH")
+    parser.add_argument("--pairs", type=int, default=31)
     parser.add_argument("--warmup", type=int, default=3)
+    parser.add_argument("--exe")
+    parser.add_argument("--wine-prefix")
+    parser.add_argument("--wine-rounds", type=int, default=11)
     args = parser.parse_args()
-    binary = os.path.abspath(args.binary)
-    source = os.path.abspath(args.input)
     if not os.access(TIME, os.X_OK):
         sys.exit(f"{TIME} is missing: install Debian's time package")
-
+    wine = Wine(args.exe, args.wine_prefix) if args.exe else None
+    print(f"machine: {os.cpu_count()} CPUs, {os.uname().machine}; {args.binary}")
     with tempfile.TemporaryDirectory(prefix="ellfoci-bench-") as scratch:
-        command_times, baseline_times = [], []
-        for i in range(args.warmup + args.runs):
-            wall = command_round(binary, scratch, source)
-            out_lines = count_lines(os.path.join(scratch, EXCHANGE))
-            base = baseline_round(scratch, source)
-            if i >= args.warmup:
-                command_times.append(wall)
-                baseline_times.append(base)
-
-        # A run that streams needs the same memory for the whole file, for a
-        # tenth of it and for nothing at all.
-        with open(source, "rb") as f:
-            lines = f.read().splitlines(keepends=True)
-        tenth = os.path.join(scratch, "tenth.txt")
-        with open(tenth, "wb") as f:
-            f.write(b"".join(lines[: len(lines) // 10]))
-        empty = os.path.join(scratch, "empty.txt")
-        open(empty, "wb").close()
-        peaks = {}
-        for name, path in (("full", source), ("tenth", tenth), ("empty", empty)):
-            peaks[name] = max(peak_kib(binary, scratch, path) for _ in range(5))
-
-    command = statistics.median(command_times)
-    baseline = statistics.median(baseline_times)
-    # The machine's speed may drift between rounds; each round's own ratio
-    # compares runs made side by side.
-    round_ratio = statistics.median(c / b for c, b in zip(command_times, baseline_times))
-    print(f"input:     {len(lines)} lines, {os.path.getsize(source)} bytes; "
-          f"output {out_lines} lines")
-    print(f"machine:   {os.cpu_count()} CPUs; {args.runs} rounds after {args.warmup} warm-up")
-    print(f"ellfoci:   median {command * 1000:7.2f} ms  (min {min(command_times) * 1000:.2f})")
-    print(f"3 x cp:    median {baseline * 1000:7.2f} ms  (min {min(baseline_times) * 1000:.2f})")
-    print(f"ratio:     {command / baseline:.2f}  (median of each round's own: {round_ratio:.2f})")
-    print(f"peak RSS:  {peaks['full']} KiB whole file, {peaks['tenth']} KiB a tenth, "
-          f"{peaks['empty']} KiB empty file; whole - empty = {peaks['full'] - peaks['empty']} KiB")
+        for spec in args.drawing:
+            name, _, path = spec.partition("=")
+            bench_drawing(name, os.path.abspath(path), args, wine, scratch)
 
 
 if __name__ == "__main__":

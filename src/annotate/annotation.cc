@@ -101,7 +101,7 @@ void QUENDALE(const CircleRecord& ci, const DrawingScale& scale, CircleCount& co
     count.iNoEllipse = 1;
     return;
   }
-  FocusFigure figure = FigureOf(ci, scale, SineCosineOfDegrees(settings.eccentric_angle));
+  FocusFigure figure = FigureOf(ci, scale, context.eccentric);
   const EllipseAxes& axes = figure.axes;
   if (reports) {
     Emit(report, "# Ellipse  ChoHen(a=%s)  TanPen(b=%s)  ShoTen(f=%s) \n",

@@ -9,6 +9,7 @@
 #define ELLFOCI_ANNOTATE_SETTINGS_H_
 
 #include "exchange/text_stream.h"
+#include "numeric/sine_cosine.h"
 
 namespace ellfoci {
 
@@ -21,12 +22,17 @@ struct Settings {
 };
 
 // What every step of a scan is handed and none replaces: the settings, which
-// it only reads, and the two writers it writes onto. It refers to them and
-// owns nothing; whoever makes it keeps all three alive while the scan runs.
+// it only reads, the two writers it writes onto, and what the settings fix
+// for the whole run. It refers to the first three and owns none of them;
+// whoever makes it keeps all three alive while the scan runs.
 struct ScanContext {
   const Settings& settings;
   TextWriter& fpw;     // the work file: the records of the run
   TextWriter& report;  // the console: the level-2 and level-3 reports
+  // The sine and cosine of P's eccentric angle, settings.eccentric_angle:
+  // the same for every ellipse, and slow to work out exactly, so worked out
+  // once, when the context is made from the settings.
+  SineCosine eccentric = SineCosineOfDegrees(settings.eccentric_angle);
 };
 
 }  // namespace ellfoci

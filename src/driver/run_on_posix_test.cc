@@ -33,7 +33,7 @@ TEST_F(PosixFileSystemTest, DevicesAndProcFiles) {
   std::unique_ptr<WriteHandle> full = fs->OpenToOverwrite("/dev/full", 5, nullptr, &why);
   ASSERT_NE(full, nullptr);
   EXPECT_FALSE(why.no_room) << "a device has no room to reserve";
-  EXPECT_TRUE(full->Write("lc3 \r\n", 6)) << "held by the C library";
+  EXPECT_TRUE(full->Write("lc3 \r\n", 6)) << "held by the handle's buffer";
   EXPECT_FALSE(full->Flush()) << "a full disk fails the hand-over";
   EXPECT_EQ(full->Why().code, ENOSPC) << full->Why().text;
   EXPECT_TRUE(full->Why().no_room);

@@ -9,6 +9,11 @@ namespace ellfoci {
 
 namespace {
 
+// The most room made in advance for the kept bytes: more than the longest
+// exchange file a run reads whole (50000 chunks of 254 bytes), far less than
+// a file that is no drawing at all may hold.
+constexpr unsigned long long kKeptRoomMost = 1ull << 24;
+
 // A reading handle that keeps a copy of what it reads, until the first
 // rewind.
 class KeepingHandle : public ReadHandle {
@@ -35,6 +40,14 @@ class KeepingHandle : public ReadHandle {
 }  // namespace
 
 bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept, FileError* why) {
+  if (kept != nullptr) {
+    // Room for the whole file at once: a string that grows as it goes holds
+    // its old bytes and their copy at once, half as much again as the file.
+    // Only a hint: the file read may be another by then, and the string
+    // grows as ever where it is larger.
+    FileStat st = fs.Stat(name, Links::kFollow);
+    if (st.kind == Kind::kPlainFile && st.size <= kKeptRoomMost) kept->reserve((size_t)st.size);
+  }
   std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, why);
   bool opened = file != nullptr;
   if (opened && kept != nullptr) file = std::make_unique<KeepingHandle>(std::move(file), kept);

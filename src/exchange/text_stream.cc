@@ -216,6 +216,14 @@ void WriteText(TextWriter& out, const char* text, size_t len) {
   out.Put(buf, n);
 }
 
+void WriteLine(TextWriter& out, char* line, size_t len) {
+  if (out.crlf_) {
+    line[len - 1] = '\r';
+    line[len++] = '\n';
+  }
+  out.Put(line, len);
+}
+
 void Emit(TextWriter& out, const char* format, ...) {
   char buf[1024];
   va_list args;

@@ -77,6 +77,7 @@ class TextWriter {
   friend bool Flush(TextWriter& out);
   friend bool SyncToDisk(TextWriter& out);
   friend void WriteText(TextWriter& out, const char* text, size_t len);
+  friend void WriteLine(TextWriter& out, char* line, size_t len);
   friend void Emit(TextWriter& out, const char* format, ...);
   friend FileError Why(const TextWriter& out);
   void Put(const char* bytes, size_t n);
@@ -139,6 +140,11 @@ size_t ReadChunk(TextReader& in, char* line);
 
 // Writes len bytes, each newline as the stream's line end.
 void WriteText(TextWriter& out, const char* text, size_t len);
+
+// Writes one line as WriteText does, in one piece: line[len - 1] is its
+// newline and no other byte of it is one (len > 0), and line[len] may be
+// written, as a file stream puts its CR LF in place of the newline there.
+void WriteLine(TextWriter& out, char* line, size_t len);
 
 // Formats printf-style onto out, whatever the length, each newline as the
 // stream's line end; a format that cannot be printed counts as a failed

@@ -1,9 +1,9 @@
 // Value readers with a fixed grammar and clamping integers.
 #include "exchange/values.h"
 
-#include <cctype>
 #include <climits>
 
+#include "numeric/ascii_classes.h"
 #include "numeric/real_reader.h"
 
 namespace ellfoci {
@@ -13,15 +13,14 @@ const char* FieldsFrom(const char* line, size_t len, size_t pos) {
 }
 
 static const char* SkipSpace(const char* p) {
-  while (isspace((unsigned char)*p)) p++;
+  while (IsSpace((unsigned char)*p)) p++;
   return p;
 }
 
 bool ReadReal(const char*& cursor, double* value) {
   const char* p = SkipSpace(cursor);
-  size_t n = RealExtent(p);
+  size_t n = ReadRealText(p, value);
   if (n == 0) return false;
-  *value = RealValue(p, n);
   cursor = p + n;
   return true;
 }
@@ -33,17 +32,17 @@ static bool ReadMagnitude(const char*& cursor, int base, unsigned long long limi
   const char* p = SkipSpace(cursor);
   *negative = false;
   if (*p == '+' || *p == '-') *negative = *p++ == '-';
-  if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && isxdigit((unsigned char)p[2])) {
+  if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && IsXDigit((unsigned char)p[2])) {
     p += 2;
   }
   unsigned long long m = 0;
   const char* start = p;
   for (;; p++) {
     int d;
-    if (isdigit((unsigned char)*p)) {
+    if (IsDigit((unsigned char)*p)) {
       d = *p - '0';
-    } else if (base == 16 && isxdigit((unsigned char)*p)) {
-      d = tolower((unsigned char)*p) - 'a' + 10;
+    } else if (base == 16 && IsXDigit((unsigned char)*p)) {
+      d = ToLower((unsigned char)*p) - 'a' + 10;
     } else {
       break;
     }

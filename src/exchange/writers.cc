@@ -19,6 +19,7 @@ struct Record {
   size_t len = 0;
   bool spilled = false;
   std::string spill;
+  bool newline_inside = false;  // a text put in holds a newline of its own
 };
 
 static void Put(Record& r, const char* text, size_t n) {
@@ -35,6 +36,13 @@ static void Put(Record& r, const char* text, size_t n) {
 }
 
 static void Put(Record& r, const char* text) { Put(r, text, strlen(text)); }
+
+// A caller's text, which may hold newlines: the record then goes out as
+// any text does.
+static void PutText(Record& r, const char* text) {
+  if (strchr(text, '\n') != nullptr) r.newline_inside = true;
+  Put(r, text);
+}
 
 // Each value of v with `decimals` decimals, and a blank after it. The count
 // is the array's own, so that no call can give another.
@@ -61,24 +69,46 @@ static void PutReals(Record& r, const double (&v)[N], int decimals) {
   }
 }
 
-// n in decimal.
+// n in decimal, as "%d" prints it.
 static void PutInt(Record& r, int n) {
-  char buf[16];
-  snprintf(buf, sizeof buf, "%d", n);
-  Put(r, buf);
+  char buf[12];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  // The magnitude in unsigned arithmetic, where that of INT_MIN fits too.
+  unsigned magnitude = n < 0 ? 0u - (unsigned)n : (unsigned)n;
+  do {
+    *--p = (char)('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) *--p = '-';
+  Put(r, p, (size_t)(end - p));
 }
 
-static void WriteRecord(TextWriter& out, const Record& r) {
+// Writes the record, which ends with its newline. Most records are one
+// line in the buffer, with a byte to spare for the line end: they go out in
+// one piece, without a search for newlines.
+static void WriteRecord(TextWriter& out, Record& r) {
   if (r.spilled) {
     WriteText(out, r.spill.data(), r.spill.size());
-  } else {
+  } else if (r.newline_inside || r.len == sizeof r.text) {
     WriteText(out, r.text, r.len);
+  } else {
+    WriteLine(out, r.text, r.len);
   }
 }
 
-void Lcout(TextWriter& out, int color) { Emit(out, "lc%d \n", color); }
-void Pnout(TextWriter& out, int pen) { Emit(out, "pn%d \n", pen); }
-void Cnout(TextWriter& out, int kind) { Emit(out, "cn%d \n", kind); }
+// An attribute record: its tag, n and a blank, as "<tag>%d \n" prints it.
+static void WriteAttribute(TextWriter& out, const char* tag, int n) {
+  Record r;
+  Put(r, tag);
+  PutInt(r, n);
+  Put(r, " \n");
+  WriteRecord(out, r);
+}
+
+void Lcout(TextWriter& out, int color) { WriteAttribute(out, "lc", color); }
+void Pnout(TextWriter& out, int pen) { WriteAttribute(out, "pn", pen); }
+void Cnout(TextWriter& out, int kind) { WriteAttribute(out, "cn", kind); }
 
 // The writers below build each record in place; beside each stands the
 // printf format it matches for finite reals.
@@ -123,7 +153,7 @@ static void PutTextStart(Record& r, double x, double y) {
 void MojiOutS(TextWriter& out, double x, double y, const char* text) {  // ...\"%s \n"
   Record r;
   PutTextStart(r, x, y);
-  Put(r, text);
+  PutText(r, text);
   Put(r, " \n");
   WriteRecord(out, r);
 }
@@ -133,7 +163,7 @@ void MojiOutSD(TextWriter& out, double x, double y, double number, const char* t
   // ...\"%s %.2f \n"
   Record r;
   PutTextStart(r, x, y);
-  Put(r, text);
+  PutText(r, text);
   Put(r, " ");
   const double v[] = {number};
   PutReals(r, v, 2);

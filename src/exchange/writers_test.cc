@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +31,67 @@ std::string Written(const std::function<void(TextWriter&)>& write) {
   o = MemoryWriter(&out);
   write(o);
   return out;
+}
+
+// Keeps what a file stream hands its file.
+class CollectedFile : public WriteHandle {
+ public:
+  explicit CollectedFile(std::string* bytes) : bytes_(bytes) {}
+  bool Write(const char* bytes, size_t n) override {
+    bytes_->append(bytes, n);
+    return true;
+  }
+  bool Flush() override { return true; }
+  bool Cut() override { return true; }
+  bool Sync() override { return true; }
+  bool Close() override { return true; }
+
+ private:
+  std::string* bytes_;
+};
+
+// On a file stream every record ends with CR LF, and so does every newline
+// of a text put in it, however the record goes out: in one piece, searched
+// for newlines, or grown past its buffer.
+TEST(WritersTest, FileStreamsEndEveryLineWithCrLf) {
+  const std::string long_text(5000, 'w');
+  const std::function<void(TextWriter&)> writes[] = {
+      [](TextWriter& o) { Ten(o, 1, 2); },
+      [](TextWriter& o) { Lcout(o, -7); },
+      [](TextWriter& o) { MojiOutS(o, 1, 2, "L1"); },
+      [](TextWriter& o) { MojiOutS(o, 1, 2, "two\nlines\n"); },
+      [](TextWriter& o) { MojiOutSD(o, 1, 2, 3, "\n"); },
+      [&](TextWriter& o) { MojiOutS(o, 1, 2, long_text.c_str()); },
+      [&](TextWriter& o) { MojiOutS(o, 1, 2, (long_text + "\n").c_str()); },
+      [](TextWriter& o) { SolidSQ(o, 1, 2, 3, 4, 5, 6, 7, 8, 9); },
+  };
+  for (const auto& write : writes) {
+    std::string plain = Written(write);
+    std::string expected;
+    for (char c : plain) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string bytes;
+    TextWriter file = FileWriter(std::make_unique<CollectedFile>(&bytes));
+    write(file);
+    ASSERT_TRUE(Close(file));
+    EXPECT_EQ(bytes, expected) << plain.substr(0, 60);
+  }
+}
+
+// Whole numbers as "%d" prints them, both ends of the int range included.
+TEST(WritersTest, WholeNumbersAsPrintfPrintsThem) {
+  for (int n : {0, 1, -1, 9, 10, -10, 99, 100, 12345, -98765, INT_MAX, INT_MIN, INT_MIN + 1}) {
+    char expected[160];
+    snprintf(expected, sizeof expected, "lc%d \npn%d \ncn%d \nch 0.000000 0.000000 3 0 \"%d,%d \n",
+             n, n, n, n, n / 7);
+    EXPECT_EQ(Written([n](TextWriter& o) {
+                Lcout(o, n);
+                Pnout(o, n);
+                Cnout(o, n);
+                MojiOutD2(o, 0, 0, n, n / 7);
+              }),
+              expected)
+        << n;
+  }
 }
 
 TEST(WritersTest, EachFormatEndsWithABlank) {

@@ -14,7 +14,7 @@
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
-#include "files/stdio_handle.h"
+#include "files/write_handle_posix.h"
 
 namespace ellfoci {
 
@@ -39,7 +39,7 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) close(fd_);
   }
-  // Hands the descriptor over to another owner (a C stream).
+  // Hands the descriptor over to another owner (a C stream, a handle).
   int release() {
     int fd = fd_;
     fd_ = -1;
@@ -59,8 +59,6 @@ int OpenToLookAt(const char* name) {
   return open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-bool SyncFile(FILE* f) { return fsync(fileno(f)) == 0; }
-
 // Takes the current folder's entries to the disk. A file system that has
 // no sync of a folder (EINVAL) has nothing more to wait for; any other
 // refusal is a failure, for the durability it leaves unknown.
@@ -68,16 +66,6 @@ bool SyncCurrentFolder(FileError* why) {
   Descriptor folder(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return FailedWith(why, errno);
   return fsync(folder.get()) == 0 || errno == EINVAL || FailedWith(why, errno);
-}
-
-// Ends a plain file where the writing has come to; a device or a pipe has
-// no end to set.
-bool CutFile(FILE* f) {
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) return true;
-  off_t end = ftello(f);
-  return end >= 0 && ftruncate(fileno(f), end) == 0;
 }
 
 // Makes sure the blocks for the file's first `size` bytes are there, without
@@ -170,12 +158,7 @@ class PosixFileSystem : public FileSystem {
     Descriptor file(
         open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
-    FILE* f = StreamOver(file, "wb", why);
-    if (f == nullptr) {
-      unlink(name);
-      return nullptr;
-    }
-    return StdioWriter(f, Owning::kCloses, {SyncFile, nullptr});
+    return DescriptorWriter(file.release());
   }
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
@@ -197,8 +180,7 @@ class PosixFileSystem : public FileSystem {
       if (why != nullptr) why->no_room = true;
       return nullptr;
     }
-    // An fdopen empties nothing.
-    return StdioWriter(StreamOver(file, "wb", why), Owning::kCloses, {SyncFile, CutFile});
+    return DescriptorWriter(file.release());
   }
 
   FileStat Stat(const char* name, Links links) override {

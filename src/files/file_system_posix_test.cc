@@ -39,6 +39,28 @@ TEST_F(PosixFileSystemTest, OnlyPlainFilesOpenToRead) {
   }
 }
 
+// A write the system refuses fails every call after it, so that no byte
+// written later lands after a gap; a write larger than the handle's buffer
+// goes to the system at once, and fails there.
+TEST_F(PosixFileSystemTest, RefusedWriteFailsEveryLaterCall) {
+  std::unique_ptr<WriteHandle> full = fs->OpenToOverwrite("/dev/full", 0, nullptr, nullptr);
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(full->Write("x", 1)) << "held by the handle";
+  EXPECT_FALSE(full->Flush());
+  EXPECT_TRUE(full->Why().no_room) << full->Why().text;
+  EXPECT_FALSE(full->Write("y", 1));
+  EXPECT_FALSE(full->Flush());
+  EXPECT_FALSE(full->Cut());
+  EXPECT_FALSE(full->Sync());
+  EXPECT_FALSE(full->Close());
+  std::unique_ptr<WriteHandle> again = fs->OpenToOverwrite("/dev/full", 0, nullptr, nullptr);
+  ASSERT_NE(again, nullptr);
+  const std::string big(1 << 17, 'z');
+  EXPECT_FALSE(again->Write(big.data(), big.size()));
+  EXPECT_TRUE(again->Why().no_room) << again->Why().text;
+  EXPECT_FALSE(again->Close());
+}
+
 mode_t ModeOf(const char* name) {
   struct stat st;
   return lstat(name, &st) == 0 ? st.st_mode & 07777 : 0;

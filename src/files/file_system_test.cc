@@ -129,6 +129,31 @@ TEST_F(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
   }
 }
 
+// Writes of every size, across the handle's buffer and larger than it,
+// reach the file whole and in order: a flush hands on everything written
+// before it, and a cut after them ends the file after the last byte.
+TEST_F(FileSystemTest, WritesOfEverySizeArriveInOrder) {
+  WriteFile("exchange", std::string(500000, '-'));  // longer than what is written
+  std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("exchange", 0, nullptr, nullptr);
+  ASSERT_NE(over, nullptr);
+  std::string written;
+  const size_t sizes[] = {1, 0, 70, 65535, 2, 65536, 200000, 13, 3 * 4096, 65536 - 15};
+  for (size_t size : sizes) {
+    std::string piece;
+    for (size_t i = 0; i < size; i++) piece += (char)('0' + (written.size() + i) % 71);
+    ASSERT_TRUE(over->Write(piece.data(), piece.size())) << size;
+    written += piece;
+    if (size == 65535 || size == 200000) {
+      ASSERT_TRUE(over->Flush()) << size;
+      EXPECT_EQ(ReadFile("exchange").substr(0, written.size()), written)
+          << size << ": the flush hands on every byte before it";
+    }
+  }
+  EXPECT_TRUE(over->Cut());
+  EXPECT_TRUE(over->Close());
+  EXPECT_EQ(ReadFile("exchange"), written);
+}
+
 TEST_F(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
   WriteFile("exchange", "the drawing");
   FileError why;

@@ -4,12 +4,8 @@
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600  // Vista: GetFinalPathNameByHandle
 #endif
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +15,7 @@
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
-#include "files/stdio_handle.h"
+#include "files/write_handle_win32.h"
 
 namespace ellfoci {
 
@@ -38,7 +34,7 @@ class Handle {
   Handle& operator=(const Handle&) = delete;
   bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return h_; }
-  // Hands the handle over to another owner (a C stream).
+  // Hands the handle over to another owner (a writing handle).
   HANDLE release() {
     HANDLE h = h_;
     h_ = INVALID_HANDLE_VALUE;
@@ -64,8 +60,6 @@ class Search {
  private:
   HANDLE h_;
 };
-
-HANDLE OsHandle(FILE* f) { return (HANDLE)_get_osfhandle(_fileno(f)); }
 
 // Opens what stands under name itself, never through a link, with access
 // to its attributes (and whatever more `access` asks), sharing everything.
@@ -101,30 +95,6 @@ bool ClearReadOnlyAttribute(HANDLE h) {
   info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
   info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
   return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) != 0;
-}
-
-bool SyncFile(FILE* f) {
-  HANDLE h = OsHandle(f);
-  return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h) != 0;
-}
-
-// Ends a file on a disk where the writing has come to; a device has no end
-// to set.
-bool CutFile(FILE* f) {
-  HANDLE h = OsHandle(f);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  return GetFileType(h) != FILE_TYPE_DISK || SetEndOfFile(h) != 0;
-}
-
-// A C stream for writing over an open handle, which it takes over; null,
-// with the handle still owned by file, where it cannot.
-FILE* StreamOf(Handle& file) {
-  int fd = _open_osfhandle((intptr_t)file.get(), _O_WRONLY | _O_BINARY);
-  if (fd < 0) return nullptr;
-  file.release();
-  FILE* f = _fdopen(fd, "wb");  // an fdopen empties nothing
-  if (f == nullptr) _close(fd);
-  return f;
 }
 
 // Opens an existing file for writing, sharing everything, so that the look
@@ -180,24 +150,6 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
          CSTR_EQUAL;
 }
 
-// Fills *why, where given, with the system's last error and its words;
-// false, for a caller to return.
-bool FailedLastError(FileError* why) {
-  DWORD code = GetLastError();
-  if (why != nullptr) {
-    why->code = (int)code;
-    char text[256] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, text, sizeof text, nullptr);
-    // The system's words end with a line end.
-    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) n--;
-    why->text.assign(text, n);
-    why->no_room = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
-    why->held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
-  }
-  return false;
-}
-
 // Whether a refused rename onto name is a holder's doing (a sharing
 // violation, or access denied to a file that is not read-only), which may
 // end in a moment, rather than a refusal that stays.
@@ -227,20 +179,11 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override {
-    FILE* f = nullptr;
-    {
-      // CREATE_NEW fails wherever anything stands under the name.
-      Handle file(CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (!file.valid()) return NoHandle<WriteHandle>(FailedLastError(why));
-      f = StreamOf(file);
-      if (f == nullptr) FailedWith(why, errno);
-    }  // a handle no stream took over closes here, before its file goes
-    if (f == nullptr) {
-      DeleteFileA(name);
-      return nullptr;
-    }
-    return StdioWriter(f, Owning::kCloses, {SyncFile, nullptr});
+    // CREATE_NEW fails wherever anything stands under the name.
+    Handle file(CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return NoHandle<WriteHandle>(FailedLastError(why));
+    return HandleWriter(file.release());
   }
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
@@ -265,9 +208,7 @@ class Win32FileSystem : public FileSystem {
         return NoHandle<WriteHandle>(FailedLastError(why));
       }
     }
-    FILE* f = StreamOf(file);
-    if (f == nullptr) return NoHandle<WriteHandle>(FailedWith(why, errno));
-    return StdioWriter(f, Owning::kCloses, {SyncFile, CutFile});
+    return HandleWriter(file.release());
   }
 
   FileStat Stat(const char* name, Links links) override {

@@ -59,7 +59,7 @@ class StdioReadHandle : public ReadHandle {
 
 class StdioWriteHandle : public WriteHandle {
  public:
-  StdioWriteHandle(FILE* f, Owning owning, StdioHooks hooks) : stream_(f, owning), hooks_(hooks) {}
+  StdioWriteHandle(FILE* f, Owning owning) : stream_(f, owning) {}
   ~StdioWriteHandle() override {
     if (stream_.open()) stream_.Close();
   }
@@ -69,18 +69,13 @@ class StdioWriteHandle : public WriteHandle {
   bool Flush() override {
     return stream_.Went(fflush(stream_.get()) == 0 && !ferror(stream_.get()));
   }
-  bool Cut() override {
-    return Flush() && stream_.Went(hooks_.cut == nullptr || hooks_.cut(stream_.get()));
-  }
-  bool Sync() override {
-    return Flush() && stream_.Went(hooks_.sync == nullptr || hooks_.sync(stream_.get()));
-  }
+  bool Cut() override { return Flush(); }
+  bool Sync() override { return Flush(); }
   bool Close() override { return stream_.Close(); }
   FileError Why() const override { return stream_.why(); }
 
  private:
   StdioStream stream_;
-  StdioHooks hooks_;
 };
 
 }  // namespace
@@ -90,9 +85,9 @@ std::unique_ptr<ReadHandle> StdioReader(FILE* f, Owning owning) {
   return std::make_unique<StdioReadHandle>(f, owning);
 }
 
-std::unique_ptr<WriteHandle> StdioWriter(FILE* f, Owning owning, StdioHooks hooks) {
+std::unique_ptr<WriteHandle> StdioWriter(FILE* f, Owning owning) {
   if (f == nullptr) return nullptr;
-  return std::make_unique<StdioWriteHandle>(f, owning, hooks);
+  return std::make_unique<StdioWriteHandle>(f, owning);
 }
 
 }  // namespace ellfoci

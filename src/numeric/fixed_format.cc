@@ -13,6 +13,9 @@ namespace ellfoci {
 // Reals below this magnitude take the fast path: with twelve decimals their
 // scaled value stays below 2^63.
 constexpr double kFastLimit = 8388608.0;  // 2^23
+constexpr uint64_t kPow10[13] = {1,           10,           100,          1000,      10000,
+                                 100000,      1000000,      10000000,     100000000, 1000000000,
+                                 10000000000, 100000000000, 1000000000000};
 constexpr uint64_t kPow5[13] = {1,     5,      25,      125,     625,      3125,     15625,
                                 78125, 390625, 1953125, 9765625, 48828125, 244140625};
 
@@ -42,50 +45,104 @@ static uint64_t ScaledRound(uint64_t m, uint64_t c, int s) {
   return q;
 }
 
-// Writes the decimal digits of n, at least min_digits of them with leading
-// zeros, so that they end just before end; returns where they start.
-static char* PutDigits(char* end, uint64_t n, int min_digits) {
+// The two digits of each number below 100, "00" to "99".
+static const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` lowest decimal digits of n (count <= 9, n below 10^9),
+// with leading zeros, so that they end just before end: two at a time, from
+// the last.
+static void PutDigits(char* end, uint32_t n, int count) {
   char* p = end;
-  // 64-bit division is a library call on 32-bit builds: take nine digits at
-  // a time, then go on in 32 bits.
-  while (n >= 1000000000) {
-    uint32_t part = (uint32_t)(n % 1000000000);
-    n /= 1000000000;
-    for (int i = 0; i < 9; i++) {
-      *--p = (char)('0' + part % 10);
-      part /= 10;
-    }
+  for (; count >= 2; count -= 2) {
+    uint32_t pair = n % 100;
+    n /= 100;
+    p -= 2;
+    memcpy(p, kDigitPairs + (size_t)2 * pair, 2);
   }
-  uint32_t rest = (uint32_t)n;
-  do {
-    *--p = (char)('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  while (end - p < min_digits) *--p = '0';
-  return p;
+  if (count == 1) *--p = (char)('0' + n % 10);
+}
+
+// Writes the eight decimal digits of n (below 10^8, with leading zeros) at
+// to. The digits are worked out side by side in the lanes of one 64-bit
+// word rather than one after the other: the halves of four digits in two
+// 32-bit lanes, their hundreds in four 16-bit lanes, the tens in eight
+// bytes. Each lane's division is a multiplication by a reciprocal that is
+// exact for the lane's range (a / 100 = a * 10486 >> 20 for a < 10^4,
+// a / 10 = a * 103 >> 10 for a < 100), and no lane's product reaches the
+// next lane's bits that the mask keeps.
+static void PutEightDigits(char* to, uint32_t n) {
+  uint64_t v = (n / 10000) | (uint64_t)(n % 10000) << 32;
+  uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007Full;
+  v = hundreds | (v - hundreds * 100) << 16;
+  uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000Full;
+  v = tens | (v - tens * 10) << 8;
+  v |= 0x3030303030303030ull;
+  // The first digit is in the lowest byte; the compiler makes these one
+  // store.
+  for (int i = 0; i < 8; i++) to[i] = (char)(v >> (8 * i));
+}
+
+// How many decimal digits n has: 1 for 0.
+static int DigitCount(uint32_t n) {
+  int count = 1;
+  for (uint32_t bound = 10; count < 10 && n >= bound; bound *= 10) count++;
+  return count;
 }
 
 size_t FormatFixed(char* buf, double v, int decimals) {
   // A NaN fails the comparison too.
   if (!(fabs(v) < kFastLimit) || decimals < 0 || decimals > 12) return 0;
-  int exp;
-  double frac = frexp(fabs(v), &exp);
-  uint64_t m = (uint64_t)ldexp(frac, 53);  // |v| = m * 2^(exp - 53) exactly
-  // |v| * 10^d = m * 5^d * 2^(exp - 53 + d), and exp <= 23 keeps that power
-  // of two negative: the digits are the rounded quotient.
-  uint64_t n = ScaledRound(m, kPow5[decimals], 53 - exp - decimals);
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* first = PutDigits(end, n, decimals + 1);
-  size_t whole = (size_t)(end - first) - (size_t)decimals;
+  // |v| = m * 2^(exp - 53) exactly, from the double's fields: a normal
+  // number's mantissa has its leading bit, a subnormal's has not.
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  int biased = (int)((bits >> 52) & 0x7ff);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int exp = -1021;
+  if (biased != 0) {
+    m |= uint64_t{1} << 52;
+    exp = biased - 1022;
+  }
+  // |v| = m / 2^s, and exp <= 23 makes s at least 30: the whole part is
+  // m's bits above the s-th, below 2^23, and the rest a fraction f / 2^s.
+  int shift = 53 - exp;
+  uint32_t whole = shift < 64 ? (uint32_t)(m >> shift) : 0;
+  uint64_t f = shift < 64 ? m & ((uint64_t{1} << shift) - 1) : m;
+  uint64_t fraction = 0;
+  if (decimals == 0) {
+    // Rounded to a whole number: a half goes to the even one.
+    whole = (uint32_t)ScaledRound(m, 1, shift);
+  } else {
+    // The decimals are f * 10^d / 2^s = f * 5^d / 2^(s - d), rounded. A
+    // tie goes to an even last decimal, and the decimals as one number have
+    // the parity of the whole value's digits, as 10^d is even; decimals
+    // that round up to 10^d carry into the whole part.
+    fraction = ScaledRound(f, kPow5[decimals], shift - decimals);
+    if (fraction == kPow10[decimals]) {
+      fraction = 0;
+      whole++;
+    }
+  }
+  // Written in place, each digit where it belongs: sign, whole part, point,
+  // decimals.
   size_t len = 0;
   // printf signs -0.0 and negatives that round to zero as well.
-  if (std::signbit(v)) buf[len++] = '-';
-  memcpy(buf + len, first, whole);
-  len += whole;
+  if ((bits >> 63) != 0) buf[len++] = '-';
+  int whole_digits = DigitCount(whole);
+  PutDigits(buf + len + whole_digits, whole, whole_digits);
+  len += (size_t)whole_digits;
   if (decimals > 0) {
     buf[len++] = '.';
-    memcpy(buf + len, first + whole, (size_t)decimals);
+    char* end = buf + len + decimals;
+    if (decimals >= 8) {
+      PutEightDigits(end - 8, (uint32_t)(fraction % 100000000));
+      PutDigits(end - 8, (uint32_t)(fraction / 100000000), decimals - 8);
+    } else {
+      PutDigits(end, (uint32_t)fraction, decimals);
+    }
     len += (size_t)decimals;
   }
   return len;

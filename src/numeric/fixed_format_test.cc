@@ -64,6 +64,16 @@ std::vector<double> EdgeValues() {
     v.push_back(std::nextafter(p, 0.0));
     v.push_back(std::nextafter(p, 2 * p));
   }
+  // Powers of ten and their neighbours: at some decimal count each makes
+  // the scaled value cross a power of ten, where the digits gain one, and
+  // the parts of nine digits they are printed in, a part.
+  for (int k = -13; k < 7; k++) {
+    double p = std::pow(10.0, k);
+    for (double q : {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), 9 * p / 10}) {
+      v.push_back(q);
+      v.push_back(-q);
+    }
+  }
   return v;
 }
 

@@ -2,18 +2,24 @@
 // C library's for the rest.
 #include "numeric/real_reader.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "numeric/ascii_classes.h"
+
 namespace ellfoci {
+
+// The powers of ten that doubles hold exactly.
+static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 static bool HasWord(const char* p, const char* word) {
   size_t n = strlen(word);
   for (size_t i = 0; i < n; i++) {
-    if (tolower((unsigned char)p[i]) != word[i]) return false;
+    if (ToLower((unsigned char)p[i]) != (unsigned char)word[i]) return false;
   }
   return true;
 }
@@ -27,18 +33,15 @@ size_t RealExtent(const char* p) {
     s += 3;
     if (*s == '(') {
       const char* q = s + 1;
-      while (isalnum((unsigned char)*q) || *q == '_') q++;
+      while (IsAlnum((unsigned char)*q) || *q == '_') q++;
       if (*q == ')') s = q + 1;
     }
     return (size_t)(s - p);
   }
   bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X') &&
-             (isxdigit((unsigned char)s[2]) || (s[2] == '.' && isxdigit((unsigned char)s[3])));
-  int (*is_digit)(int) = isdigit;
-  if (hex) {
-    s += 2;
-    is_digit = isxdigit;
-  }
+             (IsXDigit((unsigned char)s[2]) || (s[2] == '.' && IsXDigit((unsigned char)s[3])));
+  if (hex) s += 2;
+  auto is_digit = [hex](unsigned char c) { return hex ? IsXDigit(c) : IsDigit(c); };
   const char* digits = s;
   while (is_digit((unsigned char)*s)) s++;
   size_t whole = (size_t)(s - digits);
@@ -50,12 +53,12 @@ size_t RealExtent(const char* p) {
     if (whole + frac > 0) s = f;
   }
   if (whole + frac == 0) return 0;
-  char e = (char)tolower((unsigned char)*s);
+  char e = (char)ToLower((unsigned char)*s);
   if (e == (hex ? 'p' : 'e')) {
     const char* x = s + 1;
     if (*x == '+' || *x == '-') x++;
-    if (isdigit((unsigned char)*x)) {
-      while (isdigit((unsigned char)*x)) x++;
+    if (IsDigit((unsigned char)*x)) {
+      while (IsDigit((unsigned char)*x)) x++;
       s = x;
     }
   }
@@ -68,16 +71,13 @@ size_t RealExtent(const char* p) {
 // Then one multiplication or division gives the correctly rounded value, as
 // the library would. Returns false for anything else.
 static bool ExactDecimal(const char* p, size_t n, double* value) {
-  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* end = p + n;
   bool negative = *p == '-';
   if (*p == '+' || *p == '-') p++;
   uint64_t m = 0;
   int scale = 0;
   bool point = false;
-  for (; p < end && (isdigit((unsigned char)*p) || *p == '.'); p++) {
+  for (; p < end && (IsDigit((unsigned char)*p) || *p == '.'); p++) {
     if (*p == '.') {
       point = true;
       continue;
@@ -117,6 +117,43 @@ double RealValue(const char* p, size_t n) {
   v = strtod(p, &end);
   if (end != p + n) v = strtod(std::string(p, n).c_str(), nullptr);
   return v;
+}
+
+size_t ReadRealText(const char* p, double* value) {
+  // The common case in one pass: a decimal without exponent that
+  // ExactDecimal converts, read as it reads it. Anything else (an exponent,
+  // hexadecimal, a word, too many digits) takes the two steps.
+  constexpr uint64_t kMost = uint64_t{1} << 53;
+  const char* s = p;
+  bool negative = *s == '-';
+  if (*s == '+' || *s == '-') s++;
+  bool exact = !(s[0] == '0' && (s[1] == 'x' || s[1] == 'X'));
+  uint64_t m = 0;
+  const char* q = s;
+  for (; IsDigit((unsigned char)*q); q++) {
+    if (m > kMost / 10) exact = false;
+    m = m * 10 + (uint64_t)(*q - '0');
+  }
+  bool digits = q > s;
+  int scale = 0;
+  if (*q == '.') {
+    const char* f = q + 1;
+    for (; IsDigit((unsigned char)*f); f++) {
+      if (m > kMost / 10) exact = false;
+      m = m * 10 + (uint64_t)(*f - '0');
+      scale--;
+    }
+    if (f > q + 1) digits = true;
+    if (digits) q = f;
+  }
+  if (exact && digits && *q != 'e' && *q != 'E' && m <= kMost && scale >= -22) {
+    double v = (double)m / kPow10[-scale];
+    *value = negative ? -v : v;
+    return (size_t)(q - p);
+  }
+  size_t n = RealExtent(p);
+  if (n > 0) *value = RealValue(p, n);
+  return n;
 }
 
 }  // namespace ellfoci

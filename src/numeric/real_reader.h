@@ -24,6 +24,11 @@ size_t RealExtent(const char* p);
 // (n > 0), correctly rounded as strtod rounds it.
 double RealValue(const char* p, size_t n);
 
+// RealExtent and RealValue in one: the length of the real at p (0 where
+// none starts there, *value untouched) and, where there is one, its value
+// in *value. A plain decimal is read in one pass.
+size_t ReadRealText(const char* p, double* value);
+
 }  // namespace ellfoci
 
 #endif  // ELLFOCI_NUMERIC_REAL_READER_H_

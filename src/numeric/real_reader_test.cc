@@ -55,11 +55,27 @@ TEST(RealReaderTest, ExtentAndValue) {
       {"-", 0, 0},
       {"abc", 0, 0},
       {"e5", 0, 0},
+      // Where the one-pass reading of a plain decimal hands over to the
+      // two steps: an exponent, too many digits, too many decimals.
+      {"1.5e", 3, 1.5},
+      {"1.5e2x", 5, 150},
+      {"9007199254740992", 16, 9007199254740992.0},
+      {"9007199254740993", 16, 9007199254740992.0},
+      {"90071992547409931", 17, 90071992547409931.0},
+      {"0.0000000000000000000001", 24, 1e-22},
+      {"0.00000000000000000000001", 25, 1e-23},
+      {"-0", 2, -0.0},
+      {"-0.0000", 7, -0.0},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(RealExtent(c.text), c.extent) << c.text;
+    double read = 42;
+    EXPECT_EQ(ReadRealText(c.text, &read), c.extent) << c.text;
     if (c.extent > 0) {
-      EXPECT_EQ(RealValue(c.text, c.extent), c.value) << c.text;
+      EXPECT_EQ(Bits(RealValue(c.text, c.extent)), Bits(c.value)) << c.text;
+      EXPECT_EQ(Bits(read), Bits(c.value)) << c.text;
+    } else {
+      EXPECT_EQ(read, 42) << c.text << ": nothing read, nothing stored";
     }
   }
 }
@@ -143,6 +159,9 @@ TEST(RealReaderTest, DecimalsMatchTheLibraryConversion) {
     double v = RealValue(text, strlen(text));
     double expected = strtod(text, nullptr);
     ASSERT_EQ(Bits(v), Bits(expected)) << text;
+    double read = 0;
+    ASSERT_EQ(ReadRealText(text, &read), strlen(text)) << text;
+    ASSERT_EQ(Bits(read), Bits(expected)) << text;
   }
 }
 
