@@ -49,7 +49,6 @@ Outcome AnotherRun(Cause cause) {
 }  // namespace
 
 Outcome RunGuard::Take(FileSystem& fs) {
-  const Outcome another_run = AnotherRun(Cause::kAnotherRun);
   bool opened = true;
   for (int attempt = 0; attempt < kTries; attempt++) {
     const char* name = ExchangeFileName(fs);
@@ -66,7 +65,7 @@ Outcome RunGuard::Take(FileSystem& fs) {
         opened = false;
         continue;
       case Guard::kHeldElsewhere:
-        return another_run;
+        return AnotherRun(Cause::kAnotherRun);
       case Guard::kUnavailable:
         return AnotherRun(Cause::kNoGuard);
     }
@@ -78,7 +77,8 @@ Outcome RunGuard::Take(FileSystem& fs) {
     if (IsOwnLeftover(work, exchange)) {
       std::unique_ptr<FileLock> work_lock;
       FileId work_id;
-      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Guard::kHeldElsewhere) return another_run;
+      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Guard::kHeldElsewhere)
+        return AnotherRun(Cause::kAnotherRun);
     }
     // Asked last: a rename over the name between the lock and the look at
     // the work file shows here.
@@ -88,7 +88,8 @@ Outcome RunGuard::Take(FileSystem& fs) {
       return Outcome{};
     }
   }
-  return !opened || ExchangeFileName(fs) == nullptr ? NoExchangeFile(fs) : another_run;
+  return !opened || ExchangeFileName(fs) == nullptr ? NoExchangeFile(fs)
+                                                    : AnotherRun(Cause::kAnotherRun);
 }
 
 bool RunGuard::HandOver(FileSystem& fs, const char* work) {

@@ -145,7 +145,9 @@ TEST_F(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(shown.status, 1);
-  EXPECT_EQ(shown.err, "Cannot write file: JWC_TEMP.$$$ \n");
+  EXPECT_EQ(shown.err,
+            "Cannot write file: JWC_TEMP.$$$ \n"
+            "The disk is full. Make some room, then run the command again.\n");
   EXPECT_EQ(ReadFile(kExchangeFile), kEllipseRecord) << "the drawing is untouched";
   EXPECT_NE(ReadFile(kWorkFile), "-") << "the work file is kept";
 }

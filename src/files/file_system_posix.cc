@@ -214,7 +214,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string CurrentFolder() override {
     std::string path(4096, '\0');
-    if (getcwd(&path[0], path.size()) == nullptr) return std::string();
+    if (getcwd(path.data(), path.size()) == nullptr) return std::string();
     path.resize(strlen(path.c_str()));
     return path;
   }
