@@ -226,7 +226,7 @@ const StrangerWords kStrangers[] = {
      // 別のファイルのハードリンク
      "\x95\xCA\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x83\x6E\x81\x5B\x83\x68"
      "\x83\x8A\x83\x93\x83\x4E"},
-    {Stranger::kNotPlain, "not a plain file",
+    {Stranger::kNotPlain, "something that is not a plain file",
      // 通常のファイルではないもの
      "\x92\xCA\x8F\xED\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC5\x82\xCD\x82\xC8"
      "\x82\xA2\x82\xE0\x82\xCC"},
@@ -377,6 +377,10 @@ Reason StrangerReason(FileSystem& fs, const char* name, const FileError& error) 
     reason.stranger = Stranger::kSecondName;
   } else if (st.kind == Kind::kPlainFile && !st.users_own) {
     reason.stranger = Stranger::kOthersFile;
+  } else if (error.exists) {
+    // The system says something stands there that it does not show as a
+    // file of the command's (under Wine, a link of the host's).
+    reason.stranger = Stranger::kNotPlain;
   } else {
     stranger = false;
   }

@@ -35,6 +35,10 @@ Outcome NoExchangeFile(FileSystem& fs) {
     // Only to ask the system why: a plain file, opened to read, never waits.
     std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, &why);
     if (file != nullptr) file->Close();
+  } else if (fs.Stat(kExchangeFile, Links::kFollow).kind == Kind::kNone) {
+    // What stands under the other spelling is what names that ignore case
+    // would show under this one.
+    name = kExchangeFileLower;
   }
   return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile,
                          ExchangeReason(fs, name != nullptr ? name : kExchangeFile, why));

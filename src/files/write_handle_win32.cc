@@ -97,6 +97,7 @@ bool FailedLastError(FileError* why) {
     why->text.assign(text, n);
     why->no_room = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
     why->held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+    why->exists = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
   }
   return false;
 }
