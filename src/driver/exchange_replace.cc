@@ -15,14 +15,19 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   fs.BeginStep(kStepCopyBack);
   // Before anything changes: a rename would replace a read-only file that
   // the copy could not have written.
-  if (!fs.MayWrite(exchange)) return Outcome::Failed(Status::kFileFailed, Verb::kOpen, exchange);
+  if (!fs.MayWrite(exchange)) {
+    Reason read_only;
+    read_only.cause = Cause::kExchangeReadOnly;
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, exchange, read_only);
+  }
   bool work_is_plain = fs.Stat(work, Links::kAsThemselves).kind == Kind::kPlainFile;
   // The output must be on the disk before it takes the exchange file's
   // name, or before the exchange file is written over: otherwise a power
   // cut could leave that name to an empty file.
   if (work_is_plain && !SyncToDisk(written))
-    return Outcome::Failed(Status::kFileFailed, Verb::kWrite, work);
-  if (!Close(written)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, work);
+    return Outcome::Failed(Status::kFileFailed, Verb::kWrite, work, SystemReason(Why(written)));
+  if (!Close(written))
+    return Outcome::Failed(Status::kRunFailed, Verb::kWrite, work, SystemReason(Why(written)));
   Kind now = fs.Stat(exchange, Links::kAsThemselves).kind;
   bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
   // The guard goes over to the work file first: Windows renames nothing
@@ -30,8 +35,9 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   if (work_is_plain && plain_or_none && (guard == nullptr || guard->HandOver(fs, work)) &&
       fs.ReplaceInOneStep(work, exchange, nullptr)) {
     // The new name must stand after a power cut before the run says done.
-    if (!fs.SyncFolder(nullptr))
-      return Outcome::Failed(Status::kFileFailed, Verb::kWrite, exchange);
+    FileError why;
+    if (!fs.SyncFolder(&why))
+      return Outcome::Failed(Status::kFileFailed, Verb::kWrite, exchange, SystemReason(why));
     return Outcome{};
   }
   // Refused (a file held open without leave to delete it, a file system

@@ -20,22 +20,25 @@ unsigned CountLines(TextReader& in, unsigned max_lines) {
 // Reads the whole file `name` (ReadWholeFile), the outcome as the copier
 // reports it.
 static Outcome ReadWhole(FileSystem& fs, const char* name, std::string* bytes) {
-  switch (ReadWholeFile(fs, name, bytes, nullptr)) {
+  FileError why;
+  switch (ReadWholeFile(fs, name, bytes, &why)) {
     case Whole::kDone:
       return Outcome{};
     case Whole::kNotOpened:
-      return Outcome::Failed(Status::kFileFailed, Verb::kOpen, name);
+      return Outcome::Failed(Status::kFileFailed, Verb::kOpen, name, StrangerReason(fs, name, why));
     case Whole::kFailed:
       break;
   }
-  return Outcome::Failed(Status::kFileFailed, Verb::kRead, name);
+  return Outcome::Failed(Status::kFileFailed, Verb::kRead, name, SystemReason(why));
 }
 
 // The outcome, as the copier reports it, of an open of `to` to write over
 // it that failed: a lack of room, like any failure after the open, is a
-// write that failed.
-static Outcome NotOpened(const char* to, const FileError& why) {
-  return Outcome::Failed(Status::kFileFailed, why.no_room ? Verb::kWrite : Verb::kOpen, to);
+// write that failed; `room` is what the copy needs beyond what `to` takes.
+static Outcome NotOpened(const char* to, const FileError& why, unsigned long long room) {
+  Reason reason = SystemReason(why, room);
+  if (why.held) reason.cause = Cause::kExchangeHeld;
+  return Outcome::Failed(Status::kFileFailed, why.no_room ? Verb::kWrite : Verb::kOpen, to, reason);
 }
 
 Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::string& to_before,
@@ -45,11 +48,18 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   Outcome read = ReadWhole(fs, from, &output);
   if (!read.done()) return read;
   // A `to` that leads to `from` would be written over while it is read.
-  if (SameFile(fs, from, to, Links::kFollow))
-    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, to);
+  if (SameFile(fs, from, to, Links::kFollow)) {
+    Reason second_name;
+    second_name.cause = Cause::kExchangeNotPlain;
+    second_name.stranger = Stranger::kSecondName;
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, to, second_name);
+  }
   FileError why;
   std::unique_ptr<WriteHandle> target = fs.OpenToOverwrite(to, output.size(), to_id, &why);
-  if (target == nullptr) return NotOpened(to, why);
+  if (target == nullptr) {
+    return NotOpened(to, why,
+                     output.size() > to_before.size() ? output.size() - to_before.size() : 0);
+  }
   JournalHeader header;
   header.input_size = to_before.size();
   header.input_hash = Sha256Of(to_before);
@@ -65,8 +75,11 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   fs.BeginStep(kStepCopyInPlace);
   Written written;
   if (WriteOverOpen(*target, output, &written) == Whole::kDone) {
-    if (!fs.RemoveIfStill(journal, journal_id, nullptr))
-      return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal);
+    if (!fs.RemoveIfStill(journal, journal_id, &why)) {
+      Reason stays = SystemReason(why);
+      stays.cause = Cause::kJournalStays;
+      return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal, stays);
+    }
     // A work file that stays is an ordinary leftover for the next run.
     fs.Remove(from, nullptr);
     return Outcome{};
@@ -81,7 +94,7 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   }
   // Written::kWhole: the output is on the disk but its close failed; the
   // journal stays for the next run, which undoes the copy and works again.
-  return Outcome::Failed(Status::kFileFailed, Verb::kWrite, to);
+  return Outcome::Failed(Status::kFileFailed, Verb::kWrite, to, SystemReason(target->Why()));
 }
 
 }  // namespace ellfoci

@@ -186,8 +186,20 @@ bool WriteBack(FileSystem& fs, const char* exchange, const FileId& id, ReadHandl
 
 // Removes the journal of identity id; a failure is reported.
 Outcome RemoveJournal(FileSystem& fs, const char* journal, const FileId& id) {
-  if (fs.RemoveIfStill(journal, id, nullptr)) return Outcome{};
-  return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal);
+  FileError why;
+  if (fs.RemoveIfStill(journal, id, &why)) return Outcome{};
+  Reason stays = SystemReason(why);
+  stays.cause = Cause::kJournalStays;
+  return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal, stays);
+}
+
+// A journal or an exchange file that the undoing of a stopped copy cannot
+// read.
+Outcome Unreadable(const char* name) {
+  Reason reason;
+  reason.cause = Cause::kRecoveryUnreadable;
+  reason.name = name;
+  return Outcome::Failed(Status::kFileFailed, Verb::kRead, name, reason);
 }
 
 }  // namespace
@@ -231,8 +243,12 @@ bool ParseJournalHeader(const std::string& text, JournalHeader* header, size_t* 
 Outcome WriteJournal(FileSystem& fs, const char* journal, const JournalHeader& header,
                      const std::string& input, FileId* id) {
   fs.BeginStep(kStepJournal);
-  std::unique_ptr<WriteHandle> file = fs.CreateFresh(journal, nullptr);
-  if (file == nullptr) return Outcome::Failed(Status::kFileFailed, Verb::kOpen, journal);
+  FileError why;
+  std::unique_ptr<WriteHandle> file = fs.CreateFresh(journal, &why);
+  if (file == nullptr) {
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, journal,
+                           StrangerReason(fs, journal, why));
+  }
   const FileId made = fs.Stat(journal, Links::kAsThemselves).id;
   if (id != nullptr) *id = made;
   const std::string text = JournalHeaderText(header);
@@ -241,13 +257,18 @@ Outcome WriteJournal(FileSystem& fs, const char* journal, const JournalHeader& h
     ok = file->Write(input.data() + at, std::min(kPiece, input.size() - at));
   }
   ok = ok && file->Flush() && file->Sync();
-  ok = file->Close() && ok;
+  if (!ok) why = file->Why();
+  if (!file->Close() && ok) {
+    ok = false;
+    why = file->Why();
+  }
   // The journal's name, and the work file's, must stand after a power cut
   // before the first byte of the exchange file is written over.
-  ok = ok && fs.SyncFolder(nullptr);
+  ok = ok && fs.SyncFolder(&why);
   if (ok) return Outcome{};
   fs.RemoveIfStill(journal, made, nullptr);
-  return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal);
+  return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal,
+                         SystemReason(why, input.size()));
 }
 
 Outcome RecoverStoppedCopy(FileSystem& fs, const char* journal, const char* work,
@@ -263,7 +284,7 @@ Outcome RecoverStoppedCopy(FileSystem& fs, const char* journal, const char* work
   size_t length = 0;
   switch (ReadJournal(fs, journal, st, &header, &length)) {
     case Found::kUnreadable:
-      return Outcome::Failed(Status::kFileFailed, Verb::kRead, journal);
+      return Unreadable(journal);
     case Found::kNotWhole:
       // Stopped while it was written: the exchange file was not touched.
       return RemoveJournal(fs, journal, st.id);
@@ -273,24 +294,28 @@ Outcome RecoverStoppedCopy(FileSystem& fs, const char* journal, const char* work
   // Without the exchange file, the drawing the journal belongs to is gone.
   if (drawing.kind == Kind::kPlainFile) {
     std::unique_ptr<ReadHandle> input = OpenJournalBody(fs, journal, length);
-    if (input == nullptr) return Outcome::Failed(Status::kFileFailed, Verb::kRead, journal);
+    if (input == nullptr) return Unreadable(journal);
     std::unique_ptr<ReadHandle> output;
     if (OutputKept(fs, work, header, drawing)) output = fs.OpenToRead(work, nullptr);
     Drawing found = Compare(fs, exchange, drawing.size, *input, output.get(), header);
     if (output != nullptr) output->Close();
     if (found == Drawing::kUnreadable) {
       input->Close();
-      return Outcome::Failed(Status::kFileFailed, Verb::kRead, exchange);
+      return Unreadable(exchange);
     }
     if (found == Drawing::kStoppedCopy) {
       // From the journal's body again, from its start.
       input->Close();
       input = OpenJournalBody(fs, journal, length);
-      if (input == nullptr) return Outcome::Failed(Status::kFileFailed, Verb::kRead, journal);
+      if (input == nullptr) return Unreadable(journal);
       bool written_back = WriteBack(fs, exchange, drawing.id, *input, header.input_size);
       input->Close();
       // The journal stays for the next run to try again.
-      if (!written_back) return Outcome::Failed(Status::kFileFailed, Verb::kWrite, exchange);
+      if (!written_back) {
+        Reason kept;
+        kept.cause = Cause::kRecoveryNotWritten;
+        return Outcome::Failed(Status::kFileFailed, Verb::kWrite, exchange, kept);
+      }
     } else {
       input->Close();
     }

@@ -24,6 +24,9 @@ enum class Words {
   kTooManyLines,
   kSystem,
   kSystemSilent,
+  kRecoveryUnreadable,
+  kRecoveryNotWritten,
+  kJournalStays,
 };
 
 struct ReasonWords {
@@ -51,16 +54,16 @@ const ReasonWords kReasons[] = {
      "\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"
      "\x81\x42"},
     {Words::kNoGuard,
-     "This folder does not let the command keep a second run out ({system}). Run it in "
-     "a folder you may read and write, on a local disk.",
-     // このフォルダでは、2 つの実行が重なるのを防げません（{system}）
-     // 。読み書きできるローカルディスクのフォルダで実行してください。
+     "This folder does not let the command keep a second run out. Run it in a folder "
+     "you may read and write, on a local disk.",
+     // このフォルダでは、2 つの実行が重なるのを防げません。
+     // 読み書きできるローカルディスクのフォルダで実行してください。
      "\x82\xB1\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x82\xCD\x81\x41"
      "2 \x82\xC2\x82\xCC\x8E\xC0\x8D\x73\x82\xAA\x8F\x64\x82\xC8\x82\xE9\x82\xCC\x82\xF0"
-     "\x96\x68\x82\xB0\x82\xDC\x82\xB9\x82\xF1\x81\x69{system}\x81\x6A\x81\x42\x93\xC7"
-     "\x82\xDD\x8F\x91\x82\xAB\x82\xC5\x82\xAB\x82\xE9\x83\x8D\x81\x5B\x83\x4A\x83\x8B"
-     "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5"
-     "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+     "\x96\x68\x82\xB0\x82\xDC\x82\xB9\x82\xF1\x81\x42\x93\xC7\x82\xDD\x8F\x91\x82\xAB"
+     "\x82\xC5\x82\xAB\x82\xE9\x83\x8D\x81\x5B\x83\x4A\x83\x8B\x83\x66\x83\x42\x83\x58"
+     "\x83\x4E\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x8E\xC0\x8D\x73\x82\xB5"
+     "\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
     {Words::kStranger,
      "{name} here is {what}, not a file this command made. Move it out of this folder, "
      "then run the command again.",
@@ -158,6 +161,50 @@ const ReasonWords kReasons[] = {
      "\x83\x68\x83\x89\x83\x43\x83\x75\x82\xC6\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xF0"
      "\x8A\x6D\x82\xA9\x82\xDF\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA"
      "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kRecoveryUnreadable,
+     "An earlier run's copy into JWC_TEMP.TXT was stopped, and {name} cannot be read "
+     "now to put the drawing back. Nothing was changed: check the drive, then run the "
+     "command again.",
+     // 前の実行の上書きコピーが途中で止まっていますが、図面を戻すための {name} を読めません。
+     // 何も変更していません。ドライブを確かめてから、もう一度実行してください。
+     "\x91\x4F\x82\xCC\x8E\xC0\x8D\x73\x82\xCC\x8F\xE3\x8F\x91\x82\xAB\x83\x52\x83\x73"
+     "\x81\x5B\x82\xAA\x93\x72\x92\x86\x82\xC5\x8E\x7E\x82\xDC\x82\xC1\x82\xC4\x82\xA2"
+     "\x82\xDC\x82\xB7\x82\xAA\x81\x41\x90\x7D\x96\xCA\x82\xF0\x96\xDF\x82\xB7\x82\xBD"
+     "\x82\xDF\x82\xCC {name} \x82\xF0\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x81\x42"
+     "\x89\xBD\x82\xE0\x95\xCF\x8D\x58\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"
+     "\x81\x42\x83\x68\x83\x89\x83\x43\x83\x75\x82\xF0\x8A\x6D\x82\xA9\x82\xDF\x82\xC4"
+     "\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5"
+     "\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kRecoveryNotWritten,
+     "An earlier run's copy into JWC_TEMP.TXT was stopped, and the drawing could not "
+     "be written back into it. The drawing is kept in JWC_TEMP.JNL, and the next run "
+     "tries again: close any program that holds JWC_TEMP.TXT, then run the command "
+     "again.",
+     // 前の実行の上書きコピーが途中で止まっていますが、JWC_TEMP.TXT に図面を書き戻せませんでした。
+     // 図面は JWC_TEMP.JNL に残っていて、次の実行でもう一度書き戻します。
+     // JWC_TEMP.TXT を開いているプログラムを閉じてから、
+     // もう一度実行してください。
+     "\x91\x4F\x82\xCC\x8E\xC0\x8D\x73\x82\xCC\x8F\xE3\x8F\x91\x82\xAB\x83\x52\x83\x73"
+     "\x81\x5B\x82\xAA\x93\x72\x92\x86\x82\xC5\x8E\x7E\x82\xDC\x82\xC1\x82\xC4\x82\xA2"
+     "\x82\xDC\x82\xB7\x82\xAA\x81\x41JWC_TEMP.TXT \x82\xC9\x90\x7D\x96\xCA\x82\xF0\x8F\x91"
+     "\x82\xAB\x96\xDF\x82\xB9\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42"
+     "\x90\x7D\x96\xCA\x82\xCD JWC_TEMP.JNL \x82\xC9\x8E\x63\x82\xC1\x82\xC4\x82\xA2"
+     "\x82\xC4\x81\x41\x8E\x9F\x82\xCC\x8E\xC0\x8D\x73\x82\xC5\x82\xE0\x82\xA4\x88\xEA"
+     "\x93\x78\x8F\x91\x82\xAB\x96\xDF\x82\xB5\x82\xDC\x82\xB7\x81\x42JWC_TEMP.TXT \x82\xF0"
+     "\x8A\x4A\x82\xA2\x82\xC4\x82\xA2\x82\xE9\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80"
+     "\x82\xF0\x95\xC2\x82\xB6\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA"
+     "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
+    {Words::kJournalStays,
+     "The journal JWC_TEMP.JNL could not be deleted. The next run deletes it, or puts "
+     "the drawing back from it: run the command again.",
+     // ジャーナル JWC_TEMP.JNL を削除できませんでした。
+     // 次の実行で、削除するか、そこから図面を戻します。もう一度実行してください。
+     "\x83\x57\x83\x83\x81\x5B\x83\x69\x83\x8B JWC_TEMP.JNL \x82\xF0\x8D\xED\x8F\x9C"
+     "\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42\x8E\x9F"
+     "\x82\xCC\x8E\xC0\x8D\x73\x82\xC5\x81\x41\x8D\xED\x8F\x9C\x82\xB7\x82\xE9\x82\xA9"
+     "\x81\x41\x82\xBB\x82\xB1\x82\xA9\x82\xE7\x90\x7D\x96\xCA\x82\xF0\x96\xDF\x82\xB5"
+     "\x82\xDC\x82\xB7\x81\x42\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5"
+     "\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
 };
 
 // What stands under a name, as the reasons say it.
@@ -179,7 +226,7 @@ const StrangerWords kStrangers[] = {
      // 別のファイルのハードリンク
      "\x95\xCA\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x83\x6E\x81\x5B\x83\x68"
      "\x83\x8A\x83\x93\x83\x4E"},
-    {Stranger::kNotPlain, "not a plain file",
+    {Stranger::kNotPlain, "something that is not a plain file",
      // 通常のファイルではないもの
      "\x92\xCA\x8F\xED\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC5\x82\xCD\x82\xC8"
      "\x82\xA2\x82\xE0\x82\xCC"},
@@ -251,7 +298,7 @@ Words WordsFor(const Reason& reason, const std::string& system) {
     case Cause::kAnotherRun:
       return Words::kAnotherRun;
     case Cause::kNoGuard:
-      return system.empty() ? Words::kSystemSilent : Words::kNoGuard;
+      return Words::kNoGuard;
     case Cause::kStranger:
       return Words::kStranger;
     case Cause::kNoExchangeFile:
@@ -266,6 +313,12 @@ Words WordsFor(const Reason& reason, const std::string& system) {
       return reason.number > 0 ? Words::kDiskFull : Words::kDiskFullBy;
     case Cause::kTooManyLines:
       return Words::kTooManyLines;
+    case Cause::kRecoveryUnreadable:
+      return Words::kRecoveryUnreadable;
+    case Cause::kRecoveryNotWritten:
+      return Words::kRecoveryNotWritten;
+    case Cause::kJournalStays:
+      return Words::kJournalStays;
     case Cause::kSystem:
       break;
   }
@@ -299,6 +352,66 @@ std::string RoomText(unsigned long long bytes, Language language) {
   return text + " " + units[unit];
 }
 
+Reason SystemReason(const FileError& error, unsigned long long room) {
+  Reason reason;
+  reason.error = error;
+  if (error.no_room) {
+    reason.cause = Cause::kDiskFull;
+    reason.number = room;
+  }
+  return reason;
+}
+
+Reason StrangerReason(FileSystem& fs, const char* name, const FileError& error) {
+  const FileStat st = fs.Stat(name, Links::kAsThemselves);
+  Reason reason = SystemReason(error);
+  reason.name = name;
+  bool stranger = true;
+  if (st.kind == Kind::kLink || st.outside_folder) {
+    reason.stranger = Stranger::kLink;
+  } else if (st.kind == Kind::kFolder) {
+    reason.stranger = Stranger::kFolder;
+  } else if (st.kind == Kind::kOther) {
+    reason.stranger = Stranger::kDevice;
+  } else if (st.kind == Kind::kPlainFile && st.names > 1) {
+    reason.stranger = Stranger::kSecondName;
+  } else if (st.kind == Kind::kPlainFile && !st.users_own) {
+    reason.stranger = Stranger::kOthersFile;
+  } else if (error.exists) {
+    // The system says something stands there that it does not show as a
+    // file of the command's (under Wine, a link of the host's).
+    reason.stranger = Stranger::kNotPlain;
+  } else {
+    stranger = false;
+  }
+  if (stranger) reason.cause = Cause::kStranger;
+  return reason;
+}
+
+Reason ExchangeReason(FileSystem& fs, const char* exchange, const FileError& error) {
+  const FileStat st = fs.Stat(exchange, Links::kFollow);
+  Reason reason = SystemReason(error);
+  switch (st.kind) {
+    case Kind::kNone:
+      reason.cause = Cause::kNoExchangeFile;
+      reason.folder = fs.CurrentFolder();
+      break;
+    case Kind::kFolder:
+      reason.cause = Cause::kExchangeNotPlain;
+      reason.stranger = Stranger::kFolder;
+      break;
+    case Kind::kOther:
+      reason.cause = Cause::kExchangeNotPlain;
+      reason.stranger = Stranger::kDevice;
+      break;
+    case Kind::kPlainFile:
+    case Kind::kLink:
+    case Kind::kUnknown:
+      break;
+  }
+  return reason;
+}
+
 std::string ReasonText(const Reason& reason, Language language) {
   const bool japanese = language == Language::kJapanese;
   Fields fields;
@@ -306,6 +419,12 @@ std::string ReasonText(const Reason& reason, Language language) {
   fields.name = reason.name != nullptr ? reason.name : "";
   fields.what = StrangerText(reason.stranger, japanese);
   fields.folder = reason.folder;
+  const char* const this_folder[] = {
+      "this folder",
+      // このフォルダ
+      "\x82\xB1\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F",
+  };
+  if (fields.folder.empty()) fields.folder = this_folder[japanese ? 1 : 0];
   fields.number = reason.cause == Cause::kDiskFull ? RoomText(reason.number, language)
                                                    : std::to_string(reason.number);
   const ReasonWords& words = WordsOf(WordsFor(reason, fields.system));

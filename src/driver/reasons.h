@@ -15,6 +15,7 @@
 
 #include "driver/console.h"
 #include "files/file_handle.h"
+#include "files/file_system.h"
 
 namespace ellfoci {
 
@@ -30,6 +31,11 @@ enum class Cause {
   kExchangeHeld,      // another program holds the exchange file
   kDiskFull,          // no room; `number` bytes more needed, 0 where unknown
   kTooManyLines,      // the exchange file has more than `number` lines
+  // A copy in place that an earlier run did not finish, that this run
+  // cannot undo by itself:
+  kRecoveryUnreadable,  // `name` (the journal or the exchange file) does not read
+  kRecoveryNotWritten,  // the drawing does not write back; the journal keeps it
+  kJournalStays,        // the journal cannot be removed
 };
 
 // What stands under a name the command would make, use or remove, that is
@@ -57,6 +63,22 @@ struct Reason {
 // Japanese in Shift_JIS. The system's words and the folder are put in as
 // they are, never read as a format.
 std::string ReasonText(const Reason& reason, Language language);
+
+// The reason of a failure the system explains: a lack of room is the
+// disk's (kDiskFull, with `room`, the bytes needed, where known), anything
+// else is said in the system's words.
+Reason SystemReason(const FileError& error, unsigned long long room = 0);
+
+// Why the command will not take what stands at `name` (Stat of the name
+// itself) as a file of its own: kStranger with what it is, or, where it
+// looks like the command's own after all, the system's words in `error`.
+Reason StrangerReason(FileSystem& fs, const char* name, const FileError& error = {});
+
+// Why the exchange file `exchange` did not open, from what stands under its
+// name (links followed): nothing there (kNoExchangeFile, with the current
+// folder), something that is not a plain file (kExchangeNotPlain), or the
+// system's words in `error`.
+Reason ExchangeReason(FileSystem& fs, const char* exchange, const FileError& error);
 
 // A number of bytes as a reason says it: "300 bytes" (Japanese "300 バイト"),
 // "12 KB", "4.5 MB", "1.2 GB", rounded up, so that the room named is never

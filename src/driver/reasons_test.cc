@@ -47,7 +47,7 @@ TEST(ReasonsTest, EveryCauseHasItsOwnLineInBothLanguages) {
   Reason too_many = Of(Cause::kTooManyLines);
   too_many.number = 50000;
   Reason no_guard = Of(Cause::kNoGuard);
-  no_guard.error = {13, "Permission denied", false};
+
   const std::vector<Reason> reasons = {system,
                                        Of(Cause::kAnotherRun),
                                        no_guard,

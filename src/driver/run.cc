@@ -42,7 +42,9 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   // A folder whose entries cannot be taken to the disk (one the user may
   // enter but not read) would leave where the output's name stands after a
   // power cut to chance: refused before anything changes.
-  if (!fs.SyncFolder(nullptr)) return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
+  FileError why;
+  if (!fs.SyncFolder(&why))
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile, SystemReason(why));
   // A copy in place that an earlier run could not finish is undone before
   // anything else, so that no half-written exchange file is read as a
   // drawing: the run then works on the drawing as if that run had not been.
@@ -60,8 +62,10 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   fs.BeginStep(kStepCount);
   std::string input;
   TextReader fp;
-  if (!OpenFile(fs, kExchangeFile, fp, &input))
-    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile);
+  if (!OpenFile(fs, kExchangeFile, fp, &input, &why)) {
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile,
+                           ExchangeReason(fs, kExchangeFile, why));
+  }
   // Who the file read is: a copy in place writes into that file only.
   const FileStat read = fs.Stat(kExchangeFile, Links::kFollow);
   // The work file is the run's own, made fresh and written through one
@@ -70,30 +74,41 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   // and stays as it is; only this command's own leftover is removed.
   TextWriter fpw;
   RemoveOwnLeftover(fs, kWorkFile, kExchangeFile);
-  if (!OpenNewFile(fs, kWorkFile, fpw))
-    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
+  if (!OpenNewFile(fs, kWorkFile, fpw, &why)) {
+    return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile,
+                           StrangerReason(fs, kWorkFile, why));
+  }
   unsigned jd_xmax = CountLines(fp, kLineLimit + 1);
   if (jd_xmax > kLineLimit) {
     // The notice is the whole work file; the exchange file stays as it was.
     Emit(fpw, kOverLimitNotice, kLineLimit);
-    if (!Close(fpw)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
-    return Outcome::FailedSilently(Status::kRunFailed);
+    if (!Close(fpw))
+      return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile, SystemReason(Why(fpw)));
+    Reason too_many;
+    too_many.cause = Cause::kTooManyLines;
+    too_many.number = kLineLimit;
+    return Outcome::Failed(Status::kRunFailed, Verb::kCount, kExchangeFile, too_many);
   }
-  if (!Rewind(fp)) return Outcome::Failed(Status::kFileFailed, Verb::kRead, kExchangeFile);
+  if (!Rewind(fp)) {
+    return Outcome::Failed(Status::kFileFailed, Verb::kRead, kExchangeFile, SystemReason(Why(fp)));
+  }
 
   fs.BeginStep(kStepScan);
   WriteRunOutput(ScanContext{settings, fpw, console.out}, fp, jd_xmax);
 
   bool read_ok = Close(fp);
   bool write_ok = Flush(fpw);
-  if (!read_ok) return Outcome::Failed(Status::kRunFailed, Verb::kRead, kExchangeFile);
-  if (!write_ok) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
+  if (!read_ok)
+    return Outcome::Failed(Status::kRunFailed, Verb::kRead, kExchangeFile, SystemReason(Why(fp)));
+  if (!write_ok)
+    return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile, SystemReason(Why(fpw)));
   // A failed copy-back keeps the work file, so the output survives.
   if (settings.isTest == 0) {
     return ReplaceExchangeFile(fs, fpw, kWorkFile, kExchangeFile, input, &read.id, kJournalFile,
                                &guard);
   }
-  if (!Close(fpw)) return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile);
+  if (!Close(fpw))
+    return Outcome::Failed(Status::kRunFailed, Verb::kWrite, kWorkFile, SystemReason(Why(fpw)));
   return Outcome{};
 }
 
@@ -104,7 +119,13 @@ int RunAndReport(int argc, char** argv, FileSystem& fs, Console console) {
     return 0;
   }
   Outcome outcome = RunSteps(argc, argv, fs, console);
-  if (outcome.reported()) Emit(console.err, "%s\n", outcome.Message().c_str());
+  if (outcome.reported()) {
+    // The message first, as it always was, then what happened and what to
+    // do, in the console's language.
+    const std::string lines =
+        outcome.Message() + "\n" + ReasonText(outcome.reason(), console.language) + "\n";
+    WriteText(console.err, lines.data(), lines.size());
+  }
   return outcome.exit_status();
 }
 

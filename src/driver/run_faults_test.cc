@@ -16,6 +16,7 @@
 #include "files/sha256.h"
 #include "support/exchange_replace_support.h"
 #include "support/fault_file_system.h"
+#include "support/reason_lines.h"
 #include "support/run_in_memory.h"
 #include "support/sample_drawings.h"
 #include "support/scratch_folder.h"
@@ -43,7 +44,8 @@ struct FaultCase {
   const char* name;
   std::vector<Fault> faults;
   int status;
-  const char* err;
+  const char* err;  // the message, as it always was
+  Cause cause;      // what the reason line after it tells, where there is one
   std::string exchange_after, work_after;
   std::vector<const char*> args = {};
   bool journal_left = false;  // the journal stays for the next run to undo the copy
@@ -77,26 +79,41 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
   // again from its start, after the count. The count writes nothing; the
   // copy in place writes the output line by line.
   const FaultCase cases[] = {
-      {"nothing fails", {}, 0, "", kOut, kNone},
+      {"nothing fails", {}, 0, "", Cause::kSystem, kOut, kNone},
       // The guard.
-      {"another run holds the guard", {{Op::kGuardHeld, ""}}, -1, no_open_wrk, kIn, kNone},
-      {"no guard for the folder", {{Op::kGuardUnavailable, ""}}, -1, no_open_wrk, kIn, kNone},
+      {"another run holds the guard",
+       {{Op::kGuardHeld, ""}},
+       -1,
+       no_open_wrk,
+       Cause::kAnotherRun,
+       kIn,
+       kNone},
+      {"no guard for the folder",
+       {{Op::kGuardUnavailable, ""}},
+       -1,
+       no_open_wrk,
+       Cause::kNoGuard,
+       kIn,
+       kNone},
       {"the exchange file never opens to be locked",
        {{Op::kGuardNotOpened, "", 1}, {Op::kGuardNotOpened, "", 2}, {Op::kGuardNotOpened, "", 3}},
        -1,
        no_open_txt,
+       Cause::kSystem,
        kIn,
        kNone},
       {"the exchange file opens to be locked only at the second try",
        {{Op::kGuardNotOpened, ""}},
        0,
        "",
+       Cause::kSystem,
        kOut,
        kNone},
       {"the folder's entries cannot be taken to the disk",
        {{Op::kSyncFolder, ""}},
        -1,
        no_open_wrk,
+       Cause::kSystem,
        kIn,
        kNone},
       // The count.
@@ -104,83 +121,125 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {{Op::kOpenToRead, kExchangeFile}},
        -1,
        no_open_txt,
+       Cause::kSystem,
        kIn,
        kNone},
-      {"work file cannot be made", {{Op::kCreateFresh, kWorkFile}}, -1, no_open_wrk, kIn, kNone},
-      {"count: read error", {{Op::kRead, kExchangeFile}}, -1, no_read_txt, kIn, ""},
+      {"work file cannot be made",
+       {{Op::kCreateFresh, kWorkFile}},
+       -1,
+       no_open_wrk,
+       Cause::kSystem,
+       kIn,
+       kNone},
+      {"count: read error", {{Op::kRead, kExchangeFile}}, -1, no_read_txt, Cause::kSystem, kIn, ""},
       {"count: the file cannot go back to its start",
        {{Op::kRewind, kExchangeFile}},
        -1,
        no_read_txt,
+       Cause::kSystem,
        kIn,
        ""},
       // The scan.
-      {"scan: read error", {{Op::kRead, kExchangeFile, 1, kStepScan}}, 1, no_read_txt, kIn, kAny},
-      {"scan: write error", {{Op::kWrite, kWorkFile}}, 1, no_write_wrk, kIn, ""},
-      {"scan: half a write", {{Op::kShortWrite, kWorkFile}}, 1, no_write_wrk, kIn, "# "},
-      {"scan: flush fails", {{Op::kFlush, kWorkFile}}, 1, no_write_wrk, kIn, kAny},
+      {"scan: read error",
+       {{Op::kRead, kExchangeFile, 1, kStepScan}},
+       1,
+       no_read_txt,
+       Cause::kSystem,
+       kIn,
+       kAny},
+      {"scan: write error", {{Op::kWrite, kWorkFile}}, 1, no_write_wrk, Cause::kSystem, kIn, ""},
+      {"scan: half a write",
+       {{Op::kShortWrite, kWorkFile}},
+       1,
+       no_write_wrk,
+       Cause::kSystem,
+       kIn,
+       "# "},
+      {"scan: flush fails", {{Op::kFlush, kWorkFile}}, 1, no_write_wrk, Cause::kSystem, kIn, kAny},
       {"scan: exchange file's close fails",
        {{Op::kClose, kExchangeFile}},
        1,
        no_read_txt,
+       Cause::kSystem,
        kIn,
        kAny},
       // The copy-back.
-      {"work file not kept on the disk", {{Op::kSync, kWorkFile}}, -1, no_write_wrk, kIn, kOut},
-      {"work file's close fails", {{Op::kClose, kWorkFile}}, 1, no_write_wrk, kIn, kOut},
+      {"work file not kept on the disk",
+       {{Op::kSync, kWorkFile}},
+       -1,
+       no_write_wrk,
+       Cause::kSystem,
+       kIn,
+       kOut},
+      {"work file's close fails",
+       {{Op::kClose, kWorkFile}},
+       1,
+       no_write_wrk,
+       Cause::kSystem,
+       kIn,
+       kOut},
       {"exchange file may not be written",
        {{Op::kMayWrite, kExchangeFile}},
        -1,
        no_open_txt,
+       Cause::kExchangeReadOnly,
        kIn,
        kOut},
       {"the folder's entries do not reach the disk after the rename",
        {{Op::kSyncFolder, "", 1, kStepCopyBack}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kOut,
        kNone},
-      {"rename refused: the copy in place", {refused_rename}, 0, "", kOut, kNone},
+      {"rename refused: the copy in place", {refused_rename}, 0, "", Cause::kSystem, kOut, kNone},
       {"copy in place: work file does not open",
        {refused_rename, {Op::kOpenToRead, kWorkFile}},
        -1,
        no_open_wrk,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: read error",
        {refused_rename, {Op::kRead, kWorkFile}},
        -1,
        no_read_wrk,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: the journal cannot be made",
        {refused_rename, {Op::kCreateFresh, kJournalFile}},
        -1,
        no_open_jnl,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: the journal does not write",
        {refused_rename, {Op::kWrite, kJournalFile}},
        -1,
        no_write_jnl,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: the folder's entries do not reach the disk",
        {refused_rename, {Op::kSyncFolder, "", 1, kStepJournal}},
        -1,
        no_write_jnl,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: exchange file does not open",
        {refused_rename, {Op::kOpenToOverwrite, kExchangeFile}},
        -1,
        no_open_txt,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: no room",
        {refused_rename, {Op::kNoRoom, kExchangeFile}},
        -1,
        no_write_txt,
+       Cause::kDiskFull,
        kIn,
        kOut},
       // A failed write, flush, cut or sync puts the drawing back.
@@ -188,36 +247,42 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {refused_rename, {Op::kWrite, kExchangeFile}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: the third write fails",
        {refused_rename, {Op::kWrite, kExchangeFile, 3, kStepCopyInPlace}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: half a write",
        {refused_rename, {Op::kShortWrite, kExchangeFile}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: flush fails",
        {refused_rename, {Op::kFlush, kExchangeFile}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: the end cannot be set",
        {refused_rename, {Op::kCut, kExchangeFile}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: not kept on the disk",
        {refused_rename, {Op::kSync, kExchangeFile}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kIn,
        kOut},
       {"copy in place: a write fails, and so does the way back",
@@ -226,6 +291,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
         {Op::kOpenToOverwrite, kExchangeFile, 1, kStepPutBack}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kAny,
        kOut,
        {},
@@ -234,6 +300,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {refused_rename, {Op::kClose, kExchangeFile, 1, kStepCopyInPlace}},
        -1,
        no_write_txt,
+       Cause::kSystem,
        kOut,
        kOut,
        {},
@@ -242,12 +309,14 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {refused_rename, {Op::kRemove, kWorkFile}},
        0,
        "",
+       Cause::kSystem,
        kOut,
        kOut},
       {"copy in place: the journal is not removed",
        {refused_rename, {Op::kRemove, kJournalFile}},
        -1,
        no_write_jnl,
+       Cause::kJournalStays,
        kOut,
        kOut,
        {},
@@ -257,6 +326,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {{Op::kClose, kWorkFile}},
        1,
        no_write_wrk,
+       Cause::kSystem,
        kIn,
        kAny,
        {"-t1"}},
@@ -264,6 +334,7 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
        {refused_rename, {Op::kSync, kWorkFile}, {Op::kMayWrite, kExchangeFile}},
        0,
        "",
+       Cause::kSystem,
        kIn,
        kAny,
        {"-t2"}},
@@ -274,7 +345,12 @@ TEST(RunFaultsTest, EveryStepFailsSafely) {
     FaultFileSystem fs(c.faults);
     Shown shown = RunCommand(fs, c.args);
     EXPECT_EQ(shown.status, c.status) << c.name;
-    EXPECT_EQ(shown.err, c.err) << c.name;
+    const Report report = SplitReport(shown.err);
+    EXPECT_EQ(report.message, c.err) << c.name;
+    if (*c.err != '\0') {
+      EXPECT_TRUE(IsReasonOf(report.reason, c.cause)) << c.name << ": " << report.reason;
+    }
+    EXPECT_EQ(report.rest, "") << c.name;
     Expect(c.name, ReadFile(kExchangeFile), c.exchange_after, output);
     Expect(c.name + std::string(": work file"), ReadFile(kWorkFile), c.work_after, output);
     EXPECT_EQ(ReadFile(kJournalFile) != kNone, c.journal_left) << c.name;
@@ -291,7 +367,7 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
     std::vector<Fault> faults;
     const char* err;
   } cases[] = {
-      {"written", {}, ""},
+      {"written", {}, "Too many lines: JWC_TEMP.TXT \n"},
       {"write error", {{Op::kWrite, kWorkFile}}, "Cannot write file: JWC_TEMP.$$$ \n"},
       {"close fails", {{Op::kClose, kWorkFile}}, "Cannot write file: JWC_TEMP.$$$ \n"},
   };
@@ -301,7 +377,10 @@ TEST(RunFaultsTest, OverLimitNoticeThatCannotBeWritten) {
     FaultFileSystem fs(c.faults);
     Shown shown = RunCommand(fs, {});
     EXPECT_EQ(shown.status, 1) << c.name;
-    EXPECT_EQ(shown.err, c.err) << c.name;
+    const Report report = SplitReport(shown.err);
+    EXPECT_EQ(report.message, c.err) << c.name;
+    EXPECT_TRUE(IsReasonOf(report.reason, c.faults.empty() ? Cause::kTooManyLines : Cause::kSystem))
+        << c.name << ": " << report.reason;
     EXPECT_EQ(ReadFile(kExchangeFile), over_limit) << c.name;
   }
 }
@@ -360,27 +439,33 @@ TEST(RunFaultsTest, UndoingThatFailsIsTakenUpByTheNextRun) {
     const char* name;
     Fault fault;
     const char* err;
+    Cause cause;
     bool drawing_back;  // the drawing is written back, the journal gone
   } cases[] = {
       {"the journal does not open",
        {Op::kOpenToRead, kJournalFile},
        "Cannot read file: JWC_TEMP.JNL \n",
+       Cause::kRecoveryUnreadable,
        false},
       {"the exchange file does not read",
        {Op::kRead, kExchangeFile, 1, kStepRecover},
        "Cannot read file: JWC_TEMP.TXT \n",
+       Cause::kRecoveryUnreadable,
        false},
       {"the drawing does not write back",
        {Op::kWrite, kExchangeFile, 1, kStepRecover},
        "Cannot write file: JWC_TEMP.TXT \n",
+       Cause::kRecoveryNotWritten,
        false},
       {"the drawing does not reach the disk",
        {Op::kSync, kExchangeFile, 1, kStepRecover},
        "Cannot write file: JWC_TEMP.TXT \n",
+       Cause::kRecoveryNotWritten,
        false},
       {"the journal is not removed",
        {Op::kRemove, kJournalFile},
        "Cannot write file: JWC_TEMP.JNL \n",
+       Cause::kJournalStays,
        true},
   };
   for (const Case& c : cases) {
@@ -396,7 +481,9 @@ TEST(RunFaultsTest, UndoingThatFailsIsTakenUpByTheNextRun) {
     FaultFileSystem failing({c.fault});
     Shown shown = RunCommand(failing, {});
     EXPECT_EQ(shown.status, -1) << c.name;
-    EXPECT_EQ(shown.err, c.err) << c.name;
+    const Report report = SplitReport(shown.err);
+    EXPECT_EQ(report.message, c.err) << c.name;
+    EXPECT_TRUE(IsReasonOf(report.reason, c.cause)) << c.name << ": " << report.reason;
     EXPECT_NE(ReadFile(kJournalFile), kNone) << c.name << ": the journal stays";
     if (c.drawing_back) {
       EXPECT_EQ(ReadFile(kExchangeFile), kCommentAndEllipse) << c.name;

@@ -26,15 +26,37 @@ const char* ExchangeFileName(FileSystem& fs) {
   return nullptr;
 }
 
+// Why no exchange file could be locked: nothing, or no plain file, under
+// its names, or one that does not open, with the system's words for it.
+Outcome NoExchangeFile(FileSystem& fs) {
+  FileError why;
+  const char* name = ExchangeFileName(fs);
+  if (name != nullptr) {
+    // Only to ask the system why: a plain file, opened to read, never waits.
+    std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, &why);
+    if (file != nullptr) file->Close();
+  } else if (fs.Stat(kExchangeFile, Links::kFollow).kind == Kind::kNone) {
+    // What stands under the other spelling is what names that ignore case
+    // would show under this one.
+    name = kExchangeFileLower;
+  }
+  return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile,
+                         ExchangeReason(fs, name != nullptr ? name : kExchangeFile, why));
+}
+
+Outcome AnotherRun(Cause cause) {
+  Reason reason;
+  reason.cause = cause;
+  return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile, reason);
+}
+
 }  // namespace
 
 Outcome RunGuard::Take(FileSystem& fs) {
-  const Outcome another_run = Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile);
-  const Outcome no_exchange_file = Outcome::Failed(Status::kFileFailed, Verb::kOpen, kExchangeFile);
   bool opened = true;
   for (int attempt = 0; attempt < kTries; attempt++) {
     const char* name = ExchangeFileName(fs);
-    if (name == nullptr) return no_exchange_file;
+    if (name == nullptr) return NoExchangeFile(fs);
     std::unique_ptr<FileLock> lock;
     FileId locked;
     opened = true;
@@ -47,8 +69,9 @@ Outcome RunGuard::Take(FileSystem& fs) {
         opened = false;
         continue;
       case Guard::kHeldElsewhere:
+        return AnotherRun(Cause::kAnotherRun);
       case Guard::kUnavailable:
-        return another_run;
+        return AnotherRun(Cause::kNoGuard);
     }
     // A run that is renaming its output over the exchange file holds its
     // work file. Only a file that may be a run's own is asked: nothing of
@@ -58,7 +81,8 @@ Outcome RunGuard::Take(FileSystem& fs) {
     if (IsOwnLeftover(work, exchange)) {
       std::unique_ptr<FileLock> work_lock;
       FileId work_id;
-      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Guard::kHeldElsewhere) return another_run;
+      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Guard::kHeldElsewhere)
+        return AnotherRun(Cause::kAnotherRun);
     }
     // Asked last: a rename over the name between the lock and the look at
     // the work file shows here.
@@ -68,7 +92,8 @@ Outcome RunGuard::Take(FileSystem& fs) {
       return Outcome{};
     }
   }
-  return !opened || ExchangeFileName(fs) == nullptr ? no_exchange_file : another_run;
+  return !opened || ExchangeFileName(fs) == nullptr ? NoExchangeFile(fs)
+                                                    : AnotherRun(Cause::kAnotherRun);
 }
 
 bool RunGuard::HandOver(FileSystem& fs, const char* work) {

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "driver/exchange_names.h"
 #include "driver/file_copy.h"
@@ -17,6 +19,8 @@
 #include "files/file_system.h"
 #include "support/exchange_replace_support.h"
 #include "support/expected_lines.h"
+#include "support/fault_file_system.h"
+#include "support/reason_lines.h"
 #include "support/run_in_memory.h"
 #include "support/sample_drawings.h"
 #include "support/scratch_folder.h"
@@ -145,9 +149,43 @@ TEST_F(PosixFileSystemTest, WorkFileThatFillsUpDuringTheScanFailsTheRun) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(shown.status, 1);
-  EXPECT_EQ(shown.err, "Cannot write file: JWC_TEMP.$$$ \n");
+  EXPECT_EQ(shown.err,
+            "Cannot write file: JWC_TEMP.$$$ \n"
+            "The disk is full. Make some room, then run the command again.\n");
   EXPECT_EQ(ReadFile(kExchangeFile), kEllipseRecord) << "the drawing is untouched";
   EXPECT_NE(ReadFile(kWorkFile), "-") << "the work file is kept";
+}
+
+// What stands at the work file's name, or keeps the run from it, tells in
+// the reason line after the one message: another run, a link, a folder, a
+// pipe and a failure of the system each give their own line.
+TEST_F(PosixFileSystemTest, FiveThingsAtTheWorkFilesNameGiveFiveReasons) {
+  struct Case {
+    const char* name;
+    void (*plant)();
+    std::vector<Fault> faults;
+    Cause cause;
+  } cases[] = {
+      {"another run", [] {}, {{Op::kGuardHeld, ""}}, Cause::kAnotherRun},
+      {"a link", [] { ASSERT_EQ(symlink("elsewhere", kWorkFile), 0); }, {}, Cause::kStranger},
+      {"a folder", [] { ASSERT_EQ(mkdir(kWorkFile, 0755), 0); }, {}, Cause::kStranger},
+      {"a pipe", [] { ASSERT_EQ(mkfifo(kWorkFile, 0644), 0); }, {}, Cause::kStranger},
+      {"a failure of the system", [] {}, {{Op::kCreateFresh, kWorkFile}}, Cause::kSystem},
+  };
+  std::set<std::string> reasons;
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    WriteFile(kExchangeFile, kEllipseRecord);
+    c.plant();
+    FaultFileSystem faulty(c.faults);
+    Shown shown = RunCommand(faulty, {});
+    EXPECT_EQ(shown.status, -1) << c.name;
+    const Report report = SplitReport(shown.err);
+    EXPECT_EQ(report.message, "Cannot open file: JWC_TEMP.$$$ \n") << c.name;
+    EXPECT_TRUE(IsReasonOf(report.reason, c.cause)) << c.name << ": " << report.reason;
+    EXPECT_TRUE(reasons.insert(report.reason).second) << c.name << ": " << report.reason;
+    EXPECT_EQ(ReadFile(kExchangeFile), kEllipseRecord) << c.name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "driver/exchange_names.h"
 #include "exchange/text_stream.h"
 #include "support/expected_lines.h"
+#include "support/reason_lines.h"
 #include "support/run_in_memory.h"
 #include "support/sample_drawings.h"
 #include "support/scratch_folder.h"
@@ -34,15 +35,24 @@ struct RunCase {
   std::string exchange;  // "-": no exchange file
   std::vector<const char*> args;
   int status;
-  std::string out, err;
+  std::string out, err;                    // err: the message, as it always was
   std::string exchange_after, work_after;  // "-": no such file
+  Cause cause = Cause::kSystem;            // what the reason line after the message tells
 };
 
 TEST_F(RunTest, StatusMessageAndFiles) {
   std::string over_limit;
   for (int i = 0; i <= 50000; i++) over_limit += "#\r\n";
   const RunCase cases[] = {
-      {"no exchange file", "-", {}, -1, "", "Cannot open file: JWC_TEMP.TXT \n", "-", "-"},
+      {"no exchange file",
+       "-",
+       {},
+       -1,
+       "",
+       "Cannot open file: JWC_TEMP.TXT \n",
+       "-",
+       "-",
+       Cause::kNoExchangeFile},
       {"level 0 replaces the exchange file",
        "# c\r\n",
        {},
@@ -71,14 +81,15 @@ TEST_F(RunTest, StatusMessageAndFiles) {
        "# c\r\n",
        WithCrLf(std::string("# c\n") + kEndBanner +
                 "#    jd_xmax= 1 stepcnt= 0 KYlengTotal= 0.00000000\n" + kRestoreOfNothing)},
-      {"over the limit: the notice, silently",
+      {"over the limit: the notice, and a message of its own",
        over_limit,
        {},
        1,
        "",
-       "",
+       "Too many lines: JWC_TEMP.TXT \n",
        over_limit,
-       WithCrLf(kOverLimitNotice)},
+       WithCrLf(kOverLimitNotice),
+       Cause::kTooManyLines},
       {"level 3 echoes the options and traces the lines",
        "hq\r\n",
        {"-t3", "-x"},
@@ -98,7 +109,14 @@ TEST_F(RunTest, StatusMessageAndFiles) {
     ScratchFolder folder;
     if (c.exchange != "-") WriteFile(kExchangeFile, c.exchange);
     Shown shown = RunIn(c.args);
-    EXPECT_EQ(shown.err, c.err) << c.name;
+    if (c.err.compare(0, 6, "Cannot") == 0 || c.err.compare(0, 3, "Too") == 0) {
+      const Report report = SplitReport(shown.err);
+      EXPECT_EQ(report.message, c.err) << c.name;
+      EXPECT_TRUE(IsReasonOf(report.reason, c.cause)) << c.name << ": " << report.reason;
+      EXPECT_EQ(report.rest, "") << c.name;
+    } else {
+      EXPECT_EQ(shown.err, c.err) << c.name << ": no failure, no reason";
+    }
     EXPECT_EQ(shown.out, c.out) << c.name;
     EXPECT_EQ(shown.status, c.status) << c.name;
     EXPECT_EQ(ReadFile(kExchangeFile), c.exchange_after) << c.name;
@@ -124,17 +142,25 @@ TEST_F(RunTest, WhatStandsAtTheWorkFilesName) {
     int status;
     std::string err;
     std::string other_after;  // "other": the file the work file's name may lead to
+    std::string reason;       // what the reason line says stands there
   } cases[] = {
-      {"the command's own leftover", [] { WriteFile(kWorkFile, "an old output\r\n"); }, 0, "", "-"},
+      {"the command's own leftover", [] { WriteFile(kWorkFile, "an old output\r\n"); }, 0, "", "-",
+       ""},
       {"a second name of another file",
        [] {
          WriteFile("other", "another program's\r\n");
          MakeHardLink("other", kWorkFile);
        },
-       -1, "Cannot open file: JWC_TEMP.$$$ \n", "another program's\r\n"},
+       -1, "Cannot open file: JWC_TEMP.$$$ \n", "another program's\r\n",
+       "JWC_TEMP.$$$ here is a second name of another file (a hard link), not a file this "
+       "command made. Move it out of this folder, then run the command again.\n"},
       {"a second name of the exchange file", [] { MakeHardLink(kExchangeFile, kWorkFile); }, -1,
-       "Cannot open file: JWC_TEMP.$$$ \n", "-"},
-      {"a folder", [] { MakeFolder(kWorkFile); }, -1, "Cannot open file: JWC_TEMP.$$$ \n", "-"},
+       "Cannot open file: JWC_TEMP.$$$ \n", "-",
+       "JWC_TEMP.$$$ here is a second name of another file (a hard link), not a file this "
+       "command made. Move it out of this folder, then run the command again.\n"},
+      {"a folder", [] { MakeFolder(kWorkFile); }, -1, "Cannot open file: JWC_TEMP.$$$ \n", "-",
+       "JWC_TEMP.$$$ here is a folder, not a file this command made. Move it out of this folder, "
+       "then run the command again.\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
@@ -143,7 +169,7 @@ TEST_F(RunTest, WhatStandsAtTheWorkFilesName) {
     const std::string work_before = ReadFile(kWorkFile);
     Shown shown = RunIn({});
     EXPECT_EQ(shown.status, c.status) << c.name;
-    EXPECT_EQ(shown.err, c.err) << c.name;
+    EXPECT_EQ(shown.err, c.err + c.reason) << c.name;
     EXPECT_EQ(ReadFile("other"), c.other_after) << c.name;
     if (c.status == 0) {
       EXPECT_NE(ReadFile(kExchangeFile).find("L1 + L2"), std::string::npos) << c.name;

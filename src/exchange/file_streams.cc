@@ -55,8 +55,8 @@ bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kep
   return opened;
 }
 
-bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out) {
-  std::unique_ptr<WriteHandle> file = fs.CreateFresh(name, nullptr);
+bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out, FileError* why) {
+  std::unique_ptr<WriteHandle> file = fs.CreateFresh(name, why);
   bool opened = file != nullptr;
   out = FileWriter(std::move(file));
   return opened;

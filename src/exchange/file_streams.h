@@ -19,8 +19,9 @@ namespace ellfoci {
 bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kept = nullptr,
               FileError* why = nullptr);
 // Makes name with fs as a new exchange file to write into out (CreateFresh);
-// false, with out writing nowhere, where it cannot.
-bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out);
+// false, with out writing nowhere and *why (where given) saying why, where
+// it cannot.
+bool OpenNewFile(FileSystem& fs, const char* name, TextWriter& out, FileError* why = nullptr);
 
 }  // namespace ellfoci
 

@@ -108,23 +108,30 @@ TextWriter ConsoleWriter(FILE* stream) {
 }
 
 bool Flush(TextWriter& out) {
-  if (out.sink_ != nullptr && !out.sink_->Flush()) out.error_ = true;
+  if (out.sink_ != nullptr && !out.sink_->Flush()) out.Failed();
   return !out.error_;
 }
 
 bool SyncToDisk(TextWriter& out) {
   // What did not reach the system cannot reach the disk: a writer that has
   // failed only says so.
-  if (!out.error_ && out.sink_ != nullptr && !out.sink_->Sync()) out.error_ = true;
+  if (!out.error_ && out.sink_ != nullptr && !out.sink_->Sync()) out.Failed();
   return !out.error_;
 }
 
 bool Close(TextWriter& out) {
   if (out.sink_ != nullptr) {
-    if (!out.sink_->Close()) out.error_ = true;
+    if (!out.sink_->Close()) out.Failed();
     out.sink_.reset();
   }
   return !out.error_;
+}
+
+FileError Why(const TextWriter& out) { return out.why_; }
+
+void TextWriter::Failed() {
+  if (!error_ && sink_ != nullptr) why_ = sink_->Why();
+  error_ = true;
 }
 
 // Makes sure the buffer holds a byte unless the input is at its end or a
@@ -176,7 +183,7 @@ size_t ReadChunk(TextReader& in, char* line) {
 
 // Writes n bytes as they are.
 void TextWriter::Put(const char* bytes, size_t n) {
-  if (n > 0 && sink_ != nullptr && !sink_->Write(bytes, n)) error_ = true;
+  if (n > 0 && sink_ != nullptr && !sink_->Write(bytes, n)) Failed();
 }
 
 void WriteText(TextWriter& out, const char* text, size_t len) {

@@ -79,11 +79,16 @@ class TextWriter {
   friend void WriteText(TextWriter& out, const char* text, size_t len);
   friend void WriteLine(TextWriter& out, char* line, size_t len);
   friend void Emit(TextWriter& out, const char* format, ...);
+  friend FileError Why(const TextWriter& out);
   void Put(const char* bytes, size_t n);
+  // Notes that a call of the handle failed, and why, where it is the
+  // first to.
+  void Failed();
 
   std::unique_ptr<WriteHandle> sink_;
   bool crlf_ = false;   // newlines are written as CR LF (a file)
   bool error_ = false;  // a write failed
+  FileError why_;       // why the first failure did, where the handle told
 };
 
 // A reader of an exchange file opened as `file`, which it owns: CR LF reads
@@ -122,6 +127,10 @@ bool SyncToDisk(TextWriter& out);
 // flush or the close failed: only then is a file's content known to be
 // whole. Closing again is harmless and gives the same answer.
 bool Close(TextWriter& out);
+// Why the first write, flush, sync or close of the writer that failed did,
+// where its file told: the system's code and words, and whether it lacked
+// room; nothing otherwise.
+FileError Why(const TextWriter& out);
 
 // Reads the next chunk into line, like fgets with a capacity of
 // kChunkMax + 1: up to and including the next newline, at most kChunkMax

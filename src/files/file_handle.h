@@ -22,6 +22,8 @@ struct FileError {
   int code = 0;          // errno, or GetLastError(); 0 where the system said nothing
   std::string text;      // the system's words for the code
   bool no_room = false;  // the disk, or the file size limit, has no room for it
+  bool held = false;     // another program holds the file open without sharing it
+  bool exists = false;   // something stands under the name already
 };
 
 // A file open for reading.

@@ -11,6 +11,7 @@
 #define ELLFOCI_FILES_FILE_SYSTEM_H_
 
 #include <memory>
+#include <string>
 
 #include "files/file_handle.h"
 
@@ -146,6 +147,10 @@ class FileSystem {
   // Says how the try ended; *held, and *locked (the identity of the file
   // locked, as its handle tells it), are set only when kTaken.
   virtual Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) = 0;
+
+  // The current folder's full path, as the system spells it; "" where it
+  // cannot tell (a file system of a test's, a folder whose path is gone).
+  virtual std::string CurrentFolder() { return std::string(); }
 
   // Names the step of a run that the operations after it belong to (the
   // names of driver/steps.h), for a file system that tells operations by

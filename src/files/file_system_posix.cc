@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "files/file_system.h"
@@ -208,6 +210,13 @@ class PosixFileSystem : public FileSystem {
     // Not blocking: a pipe under the name must not hold the run up here.
     Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     return file.get() >= 0 || errno == ENOENT;
+  }
+
+  std::string CurrentFolder() override {
+    std::string path(4096, '\0');
+    if (getcwd(path.data(), path.size()) == nullptr) return std::string();
+    path.resize(strlen(path.c_str()));
+    return path;
   }
 
   bool HasEntrySpelled(const char* name) override {

@@ -259,6 +259,12 @@ class Win32FileSystem : public FileSystem {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_SHARING_VIOLATION;
   }
 
+  std::string CurrentFolder() override {
+    char path[MAX_PATH + 1];
+    DWORD n = GetCurrentDirectoryA(sizeof path, path);
+    return n == 0 || n > MAX_PATH ? std::string() : std::string(path, n);
+  }
+
   bool HasEntrySpelled(const char* name) override {
     // A search for the name itself answers with one spelling only; one with
     // its last letter open lists every spelling the folder holds.

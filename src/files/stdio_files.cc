@@ -16,6 +16,7 @@ bool FailedWith(FileError* why, int code) {
     why->code = code;
     why->text = strerror(code);
     why->no_room = code == ENOSPC || code == EFBIG;
+    why->exists = code == EEXIST;
   }
   return false;
 }

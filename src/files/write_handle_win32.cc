@@ -96,6 +96,8 @@ bool FailedLastError(FileError* why) {
     while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) n--;
     why->text.assign(text, n);
     why->no_room = code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+    why->held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+    why->exists = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
   }
   return false;
 }

@@ -41,13 +41,18 @@ import run_binary  # noqa: E402
 
 DONE = (0, b"", b"")
 REFUSED = (255, b"", b"Cannot open file: JWC_TEMP.$$$ \n")
+
+
+def messages_only(result):
+    """A run's (status, out, err) with its reason lines taken out."""
+    return result[:2] + (run_binary.without_reasons(result[2]),)
 TARGET = "drawing.txt"
 
 
 def output_of(binary, emulator, exchange):
     with tempfile.TemporaryDirectory(prefix="ellfoci-meet-") as folder:
         write(os.path.join(folder, EXCHANGE), exchange)
-        result = run_binary.run(binary, emulator, [], folder)
+        result = messages_only(run_binary.run(binary, emulator, [], folder))
         return result, read(os.path.join(folder, EXCHANGE))
 
 
@@ -79,7 +84,7 @@ def native_beside_a_held_wine_run(opts, when):
             else:
                 time.sleep(0.3)
             began = wine.poll() is None
-            native = run_binary.run(opts.native, "", [], folder)
+            native = messages_only(run_binary.run(opts.native, "", [], folder))
             inside = wine.poll() is None
             out, err = wine.communicate(timeout=120)
             exe = (wine.returncode & 0xFF, out, run_binary.fold(opts.exe, err))
@@ -119,7 +124,7 @@ def wine_inside_a_native_copy(opts):
         try:
             native, late = copy_in_place.hold_and_act(
                 runner, folder, wrapper, log,
-                lambda pid: exe.append(run_binary.run(opts.exe, opts.emulator, [], folder)))
+                lambda pid: exe.append(messages_only(run_binary.run(opts.exe, opts.emulator, [], folder))))
         finally:
             if os.path.exists(log):
                 os.remove(log)

@@ -8,7 +8,11 @@ A case is a folder:
   expected/  everything the folder must hold after the run, and nothing else
   status     the exit status (255 for -1)
   stdout     the standard output, with plain newlines
-  stderr     the standard error, with plain newlines
+  stderr     the standard error, with plain newlines; the scratch folder's
+             full path, where a message names it, reads <FOLDER>
+  stderr-under-emulator  optional, in place of stderr under an emulator:
+             where Wine shows a Linux link as no link at all, the reason
+             line can say only what the Windows build sees
   links      optional: symbolic links, one per line as "NAME TARGET", made in
              the folder before the run and expected in it afterwards. They
              are not kept in the tree: a link to a device or to /proc there
@@ -243,6 +247,16 @@ def difference(name, got, want):
     return "\n".join([head] + text_diff(got, want, column - 1))
 
 
+def without_folder(data, folder):
+    """data with the scratch folder's full path, as a run names it (Linux's,
+    or under Wine the same path on drive Z:), replaced by <FOLDER>: a case
+    holds the same bytes wherever it runs."""
+    for path in sorted({folder, os.path.realpath(folder)}, key=len, reverse=True):
+        for spelt in (path, "Z:" + path.replace("/", "\\")):
+            data = data.replace(os.fsencode(spelt), b"<FOLDER>")
+    return data
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
@@ -286,6 +300,7 @@ def main():
         # The tracer says on the same stream where it found a file it was
         # told to watch; that is not the command's.
         err = re.sub(rb"strace: Requested path .* resolved into .*\n", b"", err)
+        err = without_folder(err, work)
         files = snapshot(work)
 
         if opts.update:
@@ -321,6 +336,8 @@ def main():
         if name == "stdout" and expected_out is not None:
             expected = expected_out
         else:
+            if emulator and os.path.exists(os.path.join(case, name + "-under-emulator")):
+                name += "-under-emulator"
             with open(os.path.join(case, name), "rb") as f:
                 expected = f.read()
         if actual != expected:

@@ -27,6 +27,8 @@ import run_binary  # noqa: E402
 
 ELLIPSE = b"ci 100 50 50 0 0 0.6 0"
 RESTORE_OF_NOTHING = b"lg14\r\nly14\r\nlt20\r\nlc20\r\n"
+# The over-long file's message; its reason line is taken out by run().
+TOO_MANY_LINES = b"Too many lines: JWC_TEMP.TXT \n"
 OVER_LIMIT_NOTICE = (b"he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B"
                      b"    MAX=50000\r\n")
 
@@ -58,7 +60,8 @@ def refused():
 
 
 def run(binary, emulator, folder):
-    return run_binary.run(binary, emulator, [], folder, timeout=600)
+    status, out, err = run_binary.run(binary, emulator, [], folder, timeout=600)
+    return status, out, run_binary.without_reasons(err)
 
 
 def folder_names(folder):
@@ -126,7 +129,7 @@ def check_refused(exchange, result):
     as they were."""
     status, out, err, names, files = result
     problems = []
-    if (status, out, err) != (1, b"", b""):
+    if (status, out, err) != (1, b"", TOO_MANY_LINES):
         problems.append("status %d, stdout %r, stderr %r" % (status, out[:200], err[:200]))
     if names != ["JWC_TEMP.$$$", "JWC_TEMP.TXT"]:
         problems.append("folder holds %s" % names)
@@ -202,7 +205,7 @@ def big_drawing_after_a_stopped_copy(binary, emulator):
     print("an exchange file of %d MiB beside a journal: status %d, the folder holds %s; the "
           "largest process took %d MiB (before this run: %d MiB)"
           % (written >> 20, status, names, peak >> 10, before >> 10))
-    if (status, out, err) != (1, b"", b""):
+    if (status, out, err) != (1, b"", TOO_MANY_LINES):
         problems.append("status %d, stdout %r, stderr %r" % (status, out[:200], err[:200]))
     if names != ["JWC_TEMP.$$$", "JWC_TEMP.TXT"] or work != OVER_LIMIT_NOTICE:
         problems.append("the folder holds %s, the work file %r" % (names, (work or b"")[:100]))

@@ -261,7 +261,8 @@ class Runner:
             proc.communicate()
             return ("hung",)
         status = proc.returncode if proc.returncode < 0 else proc.returncode & 0xFF
-        return status, run_binary.fold(self.binary, out), TRACER_NOTE.sub(b"", err)
+        return (status, run_binary.fold(self.binary, out),
+                run_binary.without_reasons(TRACER_NOTE.sub(b"", run_binary.fold(self.binary, err))))
 
     def run(self, folder, wrapper=(), preexec_fn=None, timeout=120, log=None):
         return self.finish(self.start(folder, wrapper, preexec_fn), timeout, log)

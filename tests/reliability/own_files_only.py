@@ -97,15 +97,16 @@ class Runner:
                                   cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
                                   timeout=timeout, preexec_fn=lambda: os.close(0))
             return (proc.returncode & 0xFF, run_binary.fold(self.binary, proc.stdout),
-                    run_binary.fold(self.binary, proc.stderr))
+                    run_binary.without_reasons(run_binary.fold(self.binary, proc.stderr)))
         wrapper = []
         if as_user is not None:
             user = pwd.getpwnam(as_user)
             wrapper = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid,
                        "--clear-groups"]
         try:
-            return run_binary.run(self.binary, self.emulator, list(args), folder,
-                                  timeout=timeout, wrapper=wrapper)
+            status, out, err = run_binary.run(self.binary, self.emulator, list(args), folder,
+                                              timeout=timeout, wrapper=wrapper)
+            return status, out, run_binary.without_reasons(err)
         except subprocess.TimeoutExpired:
             return ("hung",)
 

@@ -66,7 +66,8 @@ class Runner:
         self.binary, self.emulator = binary, emulator
 
     def run(self, folder):
-        return run_binary.run(self.binary, self.emulator, [], folder, timeout=120)
+        status, out, err = run_binary.run(self.binary, self.emulator, [], folder, timeout=120)
+        return status, out, run_binary.without_reasons(err)
 
     def start(self, folder):
         return run_binary.start(self.binary, self.emulator, [], folder)
@@ -76,7 +77,8 @@ class Runner:
         does, the status -9 for a run stopped by SIGKILL."""
         out, err = proc.communicate(timeout=120)
         status = proc.returncode if proc.returncode < 0 else proc.returncode & 0xFF
-        return status, run_binary.fold(self.binary, out), run_binary.fold(self.binary, err)
+        return (status, run_binary.fold(self.binary, out),
+                run_binary.without_reasons(run_binary.fold(self.binary, err)))
 
     def output_of(self, exchange):
         """What a whole run makes of exchange, from a run in a folder of its

@@ -73,6 +73,7 @@ class FaultFileSystem : public FileSystem {
     step_ = step;
     base_->BeginStep(step);
   }
+  std::string CurrentFolder() override { return base_->CurrentFolder(); }
   // Whether the process has died (kDieAfterWrite, kDieAfterRename): every
   // operation since has failed and done nothing.
   bool dead() const { return dead_; }

@@ -41,6 +41,7 @@ class ForwardingFileSystem : public FileSystem {
   Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
     return base_.LockFile(name, held, locked);
   }
+  std::string CurrentFolder() override { return base_.CurrentFolder(); }
   void BeginStep(const char* step) override { base_.BeginStep(step); }
 
  protected:

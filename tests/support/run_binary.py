@@ -8,6 +8,7 @@ do there; they are folded to plain newlines so that both builds compare
 with the same expected text. Files are never folded.
 """
 import os
+import re
 import subprocess
 
 
@@ -47,3 +48,25 @@ def start(binary, emulator, args, cwd):
     return subprocess.Popen(command_line(binary, emulator, args),
                             cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
+
+
+# A failure's message, which a reason line follows.
+MESSAGE = re.compile(rb"^(Cannot (open|read|write) file: |Too many lines: )")
+
+
+def without_reasons(err):
+    """err with the reason line after each failure message taken out, for a
+    check of the messages themselves; a message without its reason line
+    keeps "<no reason line>" in its place, so that such a check fails."""
+    lines = err.split(b"\n")
+    out = []
+    i = 0
+    while i < len(lines):
+        out.append(lines[i])
+        if MESSAGE.match(lines[i]):
+            if i + 1 < len(lines) and lines[i + 1] and not MESSAGE.match(lines[i + 1]):
+                i += 2
+                continue
+            out.append(b"<no reason line>")
+        i += 1
+    return b"\n".join(out)
