@@ -27,15 +27,13 @@ DOCUMENTS = {
         "and {o} right of and",
     ],
     "packaging/README-en.txt.in": [
-        "radius {r} mm round the foci",
-        "radius {r} mm on paper: {r} in paper dimensions, {r} times the scale",
+        "a circle of radius {r} mm on paper",
         "{o} mm on paper to the right of and above P",
         "radius {r} x k, {o} x k",
         "radius {r}, {o}",
     ],
     "packaging/README-ja.txt.in": [
         "用紙上で半径 {r} mm です",
-        "図面寸法では半径 {r}、実寸では {r} にその",
         "右へ {o} mm、上へ {o} mm",
         "半径 {r} × k、{o} × k",
         "半径 {r}、{o}",

@@ -143,6 +143,54 @@ def check_run(checks, ellfoci, preview, emulator, example, expected, picture):
                       + first_difference(drawn, picture))
 
 
+# Where each guide's quick start begins and ends.
+QUICK_START = {"README-ja.txt": ("■ 1. クイックスタート", "■ 2. "),
+               "README-en.txt": ("1. Quick start", "2. What the command draws")}
+# The files its step 3 copies into the test folder, from the unpacked folder.
+QUICK_START_FILES = ["ellfoci.exe", "ellfoci-preview.exe", "examples/JWC_TEMP.TXT"]
+
+
+def quick_start_commands(text, name):
+    """The command lines of the guide's quick start, as a user types them:
+    the lines set in under its steps."""
+    lines = text.splitlines()
+    first, last = QUICK_START[name]
+    start = next(n for n, line in enumerate(lines) if line.startswith(first))
+    end = next(n for n in range(start + 1, len(lines)) if lines[n].startswith(last))
+    return [line.strip() for line in lines[start:end] if line.startswith(" " * 9) and line.strip()]
+
+
+def check_quick_start(checks, name, text, folder, emulator, expected, picture):
+    """Follows the guide's quick start in a Command Prompt of the system the
+    executables are for (Wine's cmd under the emulator): its three files in a
+    fresh test folder, then its command lines as a batch file. The run must
+    print 0 for %ERRORLEVEL%, leave the example's result in JWC_TEMP.TXT, the
+    original in BEFORE.TXT, and draw the shipped picture."""
+    commands = quick_start_commands(text, name)
+    checks.expect(any(c.startswith("ellfoci.exe") for c in commands) and
+                  "echo %ERRORLEVEL%" in commands,
+                  "%s: the quick start has no run and no echo %%ERRORLEVEL%%: %s" % (name, commands))
+    with tempfile.TemporaryDirectory(prefix="ellfoci-quick-start-") as test:
+        for rel in QUICK_START_FILES:
+            with open(os.path.join(test, os.path.basename(rel)), "wb") as f:
+                f.write(read(os.path.join(folder, rel)))
+        with open(os.path.join(test, "quick.bat"), "wb") as f:
+            f.write(b"@echo off\r\n" + b"".join(c.encode("ascii") + b"\r\n" for c in commands))
+        proc = subprocess.run(run_binary.emulator_list(emulator) + ["cmd", "/c", "quick.bat"],
+                              cwd=test, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+        said = proc.stdout.replace(b"\r\n", b"\n").split(b"\n")
+        checks.expect(b"0" in said, "%s: the quick start's echo %%ERRORLEVEL%% printed %r"
+                      % (name, proc.stdout[-200:]))
+        checks.expect(read(os.path.join(test, "JWC_TEMP.TXT")) == expected,
+                      "%s: after the quick start JWC_TEMP.TXT is not the example's result" % name)
+        checks.expect(read(os.path.join(test, "BEFORE.TXT")) ==
+                      read(os.path.join(folder, "examples", "JWC_TEMP.TXT")),
+                      "%s: after the quick start BEFORE.TXT is not the example" % name)
+        drawn = os.path.join(test, "result.svg")
+        checks.expect(os.path.exists(drawn) and read(drawn) == picture,
+                      "%s: the quick start's result.svg is not the shipped picture" % name)
+
+
 def example(opts):
     checks = Checks()
     src = opts.source_dir
@@ -348,10 +396,55 @@ def japanese_count(text):
     return sum(1 for ch in text if "\u3040" <= ch <= "\u30ff" or "\u4e00" <= ch <= "\u9fff")
 
 
-def check_guide(checks, name, data, version):
+# The main part of a guide, before its first appendix, is what a user reads
+# in about ten minutes; its messages section lists every message the
+# command gives.
+MAIN_PART_LINES = 300
+FIRST_APPENDIX = {"README-ja.txt": "■ 付録 A.", "README-en.txt": "Appendix A."}
+MESSAGES_SECTION = {"README-ja.txt": ("■ 6. メッセージと対処", "■ 7. "),
+                    "README-en.txt": ("6. Messages and what to do", "7. Uninstalling")}
+# A message as docs/exit-status.md names it, in a code span.
+EXIT_STATUS_MESSAGE = re.compile(r"`((?:Cannot (?:open|read|write) file|Too many lines): [^`]*?) ?`")
+
+
+def exit_status_messages(source_dir):
+    """Every message docs/exit-status.md lists, without its trailing blank."""
+    with open(os.path.join(source_dir, "docs", "exit-status.md"), encoding="utf-8") as f:
+        return sorted(set(EXIT_STATUS_MESSAGE.findall(f.read())))
+
+
+def part_faults(text, name, messages):
+    """The main part longer than MAIN_PART_LINES, and each message that the
+    messages section does not list on a line of its own."""
+    faults = []
+    lines = text.splitlines()
+    heading = FIRST_APPENDIX.get(name)
+    if heading is not None:
+        first = next((n for n, line in enumerate(lines) if line.startswith(heading)), None)
+        if first is None:
+            faults.append("no %s" % heading)
+        elif first > MAIN_PART_LINES:
+            faults.append("the main part has %d lines, more than %d" % (first, MAIN_PART_LINES))
+    section = MESSAGES_SECTION.get(name)
+    if section is not None and messages:
+        start = next((n for n, line in enumerate(lines) if line.startswith(section[0])), None)
+        if start is None:
+            faults.append("no messages section %s" % section[0])
+        else:
+            end = next((n for n in range(start + 1, len(lines)) if lines[n].startswith(section[1])),
+                       len(lines))
+            listed = {line.strip() for line in lines[start:end]}
+            faults.extend("the messages section does not list %s" % m for m in messages
+                          if m not in listed)
+    return faults
+
+
+def check_guide(checks, name, data, version, messages=()):
     text = shipped_text(checks, name, data)
     if text is None:
         return
+    for fault in part_faults(text, name, messages):
+        checks.expect(False, "%s: %s" % (name, fault))
     checks.expect(version in text, "%s: does not name the version %s" % (name, version))
     for must in ("ellfoci.exe", "ellfoci-preview.exe", "JWC_TEMP.TXT", "JWC_TEMP.$$$",
                  "Cannot open file", "Cannot write file", "illegal Option", "-t1", "/?",
@@ -400,7 +493,8 @@ def guides(opts):
     checks = Checks()
     for name in ("README-ja.txt", "README-en.txt"):
         source = os.path.join(opts.source_dir, "packaging", name + ".in")
-        check_guide(checks, name, make_release.guide(source, opts.version), opts.version)
+        check_guide(checks, name, make_release.guide(source, opts.version), opts.version,
+                    exit_status_messages(opts.source_dir))
     check_changes(checks, make_release.guide(
         os.path.join(opts.source_dir, "packaging", "CHANGES.txt.in"), opts.version), opts.version)
     return checks.done("the user guides and the change history as shipped")
@@ -508,6 +602,25 @@ def guide_rules(opts):
         else:
             checks.expect(any(fault in f for f in found),
                           "%r gives %s, not %r" % (line, found, fault))
+    # The main part's length and the messages section, on guides made up
+    # for them.
+    messages = ["Cannot open file: JWC_TEMP.TXT", "Too many lines: JWC_TEMP.TXT"]
+    section = "6. Messages and what to do\n\n  Cannot open file: JWC_TEMP.TXT\n\n7. Uninstalling\n"
+    part_cases = [
+        ("x\n" * 10 + section + "  Too many lines: JWC_TEMP.TXT\nAppendix A. x\n",
+         "does not list Too many lines"),
+        ("x\n" * (MAIN_PART_LINES + 1) + "Appendix A. x\n", "more than %d" % MAIN_PART_LINES),
+        ("x\n" * 10 + section.replace("JWC_TEMP.TXT\n\n7", "JWC_TEMP.TXT\n"
+                                      "  Too many lines: JWC_TEMP.TXT\n\n7") + "Appendix A. x\n", None),
+        ("x\n", "no Appendix A."),
+    ]
+    for text, fault in part_cases:
+        found = part_faults(text, "README-en.txt", messages)
+        if fault is None:
+            checks.expect(found == [], "the guide %r gives %s" % (text[-60:], found))
+        else:
+            checks.expect(any(fault in f for f in found),
+                          "the guide %r gives %s, not %r" % (text[-60:], found, fault))
     for text, fault in HISTORY_CASES:
         history = Checks()
         check_changes(history, make_release.BOM + text.replace("\n", "\r\n").encode("utf-8"),
@@ -681,7 +794,8 @@ def release(opts):
                        if n.startswith(top + "/") and not n.endswith("/")}
             for guide in ("README-ja.txt", "README-en.txt"):
                 if guide in shipped:
-                    check_guide(checks, guide, shipped[guide], opts.version)
+                    check_guide(checks, guide, shipped[guide], opts.version,
+                                exit_status_messages(opts.source_dir))
             if checks.expect("CHANGES.txt" in shipped, "no CHANGES.txt"):
                 check_changes(checks, shipped["CHANGES.txt"], opts.version)
             if checks.expect("LICENSE.txt" in shipped, "no LICENSE.txt"):
@@ -691,6 +805,13 @@ def release(opts):
                     checks.expect(shipped[exe] == read(built), exe + ": not the executable built")
                     check_exe(checks, exe, shipped[exe], opts.version, opts.objdump,
                               os.path.join(folder, exe), copyright_line)
+            if set(ENTRIES) <= set(shipped) and opts.emulator:
+                expected_result = read(os.path.join(opts.source_dir, "examples", "expected",
+                                                    "JWC_TEMP.TXT"))
+                for guide in ("README-ja.txt", "README-en.txt"):
+                    text = shipped[guide][3:].decode("utf-8")
+                    check_quick_start(checks, guide, text, folder, opts.emulator, expected_result,
+                                      shipped["examples/JWC_TEMP.svg"])
             if set(ENTRIES) <= set(shipped):
                 check_run(checks, os.path.join(folder, "ellfoci.exe"),
                           os.path.join(folder, "ellfoci-preview.exe"), opts.emulator,
