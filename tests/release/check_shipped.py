@@ -242,6 +242,19 @@ JAPANESE_TERMS = [
     # stands on a line of its own, its blank named in words.
     ("「 | 」", "the message on a line of its own"),
     ("[A-Za-z]。", "no 。 after English"),
+    ("起動されたフォルダ", "コマンドを実行するフォルダ"),
+    ("自身の軸", "楕円の軸を基準にした座標"),
+    ("空白が [0-9]+ つ付", "半角スペースが 2 つ入ります"),
+    ("縮尺の値", "縮尺"),
+    ("長さそのもの", "長さの数値は記入しません"),
+    ("宣言し直す", "設定を元に戻すレコード"),
+    ("ブロックが付", "ブロックされません"),
+    ("途中の状態", "書きかけの状態になることはありません"),
+    ("動ける実行", "同時に実行できるのは"),
+    ("出力の全体", "出力結果のすべて"),
+    # Counts in Arabic numerals with a counter word; kanji only in set
+    # phrases (一度, 一部).
+    ("[一二三四五六七八九]つ", "2 つ, 3 つ"),
 ]
 # The Japanese guide's own words, none of which a line may end inside.
 JAPANESE_WORDS = [
@@ -528,6 +541,10 @@ RULE_CASES = [
     (True, "傾き角と直角の方向の軸", "傾き角と直角"),
     (True, "焦点の印を作図します", "印, where"),
     (True, "焦点の記号を作図します", "焦点の記号, where the guide says 焦点マーク"),
+    (True, "起動されたフォルダの JWC_TEMP.TXT", "起動されたフォルダ"),
+    (True, "出力の全体が入っています", "出力の全体"),
+    (True, "二つの焦点", "二つ, where the guide says 2 つ"),
+    (True, "2 つの焦点を一度だけ", None),
     (True, "焦半径と補助図形を作図し、矢印を印刷します", None),
     (True, "JWC_TEMP.TXT と入れ替えます", "入れ替"),
     (True, "フォルダへの道筋が違っても", "道筋"),
