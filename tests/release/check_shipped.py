@@ -191,6 +191,68 @@ def check_quick_start(checks, name, text, folder, emulator, expected, picture):
                       "%s: the quick start's result.svg is not the shipped picture" % name)
 
 
+# What the messages section says to do about a message, acted out: the
+# trouble made in a Command Prompt, the run that shows the message with its
+# status, then what the guide says to do and a run that ends well. Each row:
+# the message, the words of the fix in each guide's messages section, the
+# commands that make the trouble, the status the run then ends with (as
+# %ERRORLEVEL% shows it), and the commands of the fix.
+WHAT_TO_DO = [
+    ("Cannot open file: JWC_TEMP.$$$", "move that file or folder away", "別の場所へ移して",
+     ["mkdir JWC_TEMP.$$$"], "-1", ["rmdir JWC_TEMP.$$$"]),
+    ("Cannot open file: JWC_TEMP.TXT", "Clear the read-only attribute", "「読み取り専用」を外す",
+     ["attrib +r JWC_TEMP.TXT"], "-1", ["attrib -r JWC_TEMP.TXT"]),
+    ("Cannot open file: JWC_TEMP.TXT", "Run the command in the folder of JWC_TEMP.TXT",
+     "JWC_TEMP.TXT のあるフォルダで実行", ["mkdir elsewhere", "cd elsewhere"], "-1", ["cd .."]),
+    ("Too many lines: JWC_TEMP.TXT", "Hand the command fewer elements at a time",
+     "一度に渡す要素を減らして", ["copy /y LONG.TXT JWC_TEMP.TXT"], "1",
+     ["copy /y PART.TXT JWC_TEMP.TXT"]),
+]
+
+
+def check_what_to_do(checks, texts, folder, emulator):
+    """Each row of WHAT_TO_DO in a fresh test folder beside the example, in
+    the Command Prompt of the system the executable is for: the message and
+    the status after the trouble, 0 after the fix; and the fix stated in the
+    messages section of each guide in `texts` ({name: text})."""
+    for message, english, japanese, trouble, status, fix in WHAT_TO_DO:
+        for name, words in (("README-en.txt", english), ("README-ja.txt", japanese)):
+            first, last = MESSAGES_SECTION[name]
+            text = texts[name]
+            # The section's heading stands at a line's start, not in the
+            # contents.
+            found = re.search(r"^%s" % re.escape(first), text, re.M)
+            start = found.start() if found else -1
+            end = re.compile(r"^%s" % re.escape(last), re.M).search(text, start + 1)
+            # A line end within a phrase is a blank in English, nothing in
+            # Japanese.
+            joint = "" if name.endswith("-ja.txt") else " "
+            section = re.sub(r"\s*\n\s*", joint, text[start:end.start() if end else len(text)])
+            checks.expect(start >= 0 and words in section,
+                          "%s: its messages section does not say to %r" % (name, words))
+        with tempfile.TemporaryDirectory(prefix="ellfoci-what-to-do-") as test:
+            exe = os.path.join(folder, "ellfoci.exe")
+            example = read(os.path.join(folder, "examples", "JWC_TEMP.TXT"))
+            with open(os.path.join(test, "JWC_TEMP.TXT"), "wb") as f:
+                f.write(example)
+            with open(os.path.join(test, "LONG.TXT"), "wb") as f:
+                f.write(b"#\r\n" * 50001)
+            with open(os.path.join(test, "PART.TXT"), "wb") as f:
+                f.write(b"#\r\n" * 50000)
+            run = '"%s"' % ("Z:" + exe.replace("/", "\\") if emulator else exe)
+            lines = ["@echo off"] + trouble + [run, "echo %ERRORLEVEL%"] + fix + [
+                run, "echo %ERRORLEVEL%"]
+            with open(os.path.join(test, "steps.bat"), "wb") as f:
+                f.write(b"".join(line.encode("ascii") + b"\r\n" for line in lines))
+            proc = subprocess.run(run_binary.emulator_list(emulator) + ["cmd", "/c", "steps.bat"],
+                                  cwd=test, stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=300)
+            said = [line.strip() for line in proc.stdout.replace(b"\r\n", b"\n").split(b"\n")]
+            shown = proc.stderr.replace(b"\r\n", b"\n").decode("ascii", "replace")
+            checks.expect(said[-3:-1] == [status.encode(), b"0"] and message in shown,
+                          "%s then %s: printed %r and %r" % (trouble, fix, said, shown[-300:]))
+
+
 def example(opts):
     checks = Checks()
     src = opts.source_dir
@@ -825,10 +887,12 @@ def release(opts):
             if set(ENTRIES) <= set(shipped) and opts.emulator:
                 expected_result = read(os.path.join(opts.source_dir, "examples", "expected",
                                                     "JWC_TEMP.TXT"))
+                texts = {}
                 for guide in ("README-ja.txt", "README-en.txt"):
-                    text = shipped[guide][3:].decode("utf-8")
-                    check_quick_start(checks, guide, text, folder, opts.emulator, expected_result,
-                                      shipped["examples/JWC_TEMP.svg"])
+                    texts[guide] = shipped[guide][3:].decode("utf-8")
+                    check_quick_start(checks, guide, texts[guide], folder, opts.emulator,
+                                      expected_result, shipped["examples/JWC_TEMP.svg"])
+                check_what_to_do(checks, texts, folder, opts.emulator)
             if set(ENTRIES) <= set(shipped):
                 check_run(checks, os.path.join(folder, "ellfoci.exe"),
                           os.path.join(folder, "ellfoci-preview.exe"), opts.emulator,
