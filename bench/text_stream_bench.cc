@@ -79,7 +79,7 @@ void BM_CopyInPlace(benchmark::State& state) {
   std::string output;
   Written written;
   for (auto _ : state) {
-    ReadWholeFile(*fs, DrawingFile(), &output, nullptr);
+    benchmark::DoNotOptimize(ReadWholeFile(*fs, DrawingFile(), &output, nullptr));
     benchmark::DoNotOptimize(WriteOver(*fs, name.c_str(), output, nullptr, &written, nullptr));
   }
   remove(name.c_str());

@@ -34,7 +34,8 @@ Outcome NoExchangeFile(FileSystem& fs) {
   if (name != nullptr) {
     // Only to ask the system why: a plain file, opened to read, never waits.
     std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, &why);
-    if (file != nullptr) file->Close();
+    // Opened after all: nothing was read, and the message stands as it is.
+    if (file != nullptr) (void)file->Close();
   } else if (fs.Stat(kExchangeFile, Links::kFollow).kind == Kind::kNone) {
     // What stands under the other spelling is what names that ignore case
     // would show under this one.
@@ -61,16 +62,16 @@ Outcome RunGuard::Take(FileSystem& fs) {
     FileId locked;
     opened = true;
     switch (fs.LockFile(name, &lock, &locked)) {
-      case Guard::kTaken:
+      case Locking::kTaken:
         break;
-      case Guard::kNotOpened:
+      case Locking::kNotOpened:
         // Gone or swapped since it was looked at, or not to be read: looked
         // for again, and a file that never opens is one the run cannot read.
         opened = false;
         continue;
-      case Guard::kHeldElsewhere:
+      case Locking::kHeldElsewhere:
         return AnotherRun(Cause::kAnotherRun);
-      case Guard::kUnavailable:
+      case Locking::kUnavailable:
         return AnotherRun(Cause::kNoGuard);
     }
     // A run that is renaming its output over the exchange file holds its
@@ -81,7 +82,7 @@ Outcome RunGuard::Take(FileSystem& fs) {
     if (IsOwnLeftover(work, exchange)) {
       std::unique_ptr<FileLock> work_lock;
       FileId work_id;
-      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Guard::kHeldElsewhere)
+      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Locking::kHeldElsewhere)
         return AnotherRun(Cause::kAnotherRun);
     }
     // Asked last: a rename over the name between the lock and the look at
@@ -99,7 +100,7 @@ Outcome RunGuard::Take(FileSystem& fs) {
 bool RunGuard::HandOver(FileSystem& fs, const char* work) {
   std::unique_ptr<FileLock> lock;
   FileId locked;
-  if (fs.LockFile(work, &lock, &locked) != Guard::kTaken) return false;
+  if (fs.LockFile(work, &lock, &locked) != Locking::kTaken) return false;
   work_ = std::move(lock);
   exchange_.reset();
   return true;

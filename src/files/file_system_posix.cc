@@ -14,6 +14,7 @@
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
+#include "files/stdio_handle.h"
 #include "files/write_handle_posix.h"
 
 namespace ellfoci {
@@ -21,7 +22,7 @@ namespace ellfoci {
 namespace {
 
 // The byte a lock covers, far past any end a file has; the Windows build
-// locks the same byte, so that a native run and one under Wine meet.
+// locks the same byte, so that a Linux process and one under Wine meet.
 constexpr off_t kLockedByte = off_t{1} << 62;
 static_assert(sizeof(off_t) == 8, "a lock that far needs 64-bit offsets");
 
@@ -121,19 +122,19 @@ struct LockedFile : FileLock {
 // is not let go when the process closes another descriptor of the file, as
 // a classic fcntl lock is, and meets a second lock of this very process;
 // both kinds meet each other.
-Guard LockByte(int fd, bool writable) {
+Locking LockByte(int fd, bool writable) {
   struct flock range = {};
   range.l_type = writable ? F_WRLCK : F_RDLCK;
   range.l_whence = SEEK_SET;
   range.l_start = kLockedByte;
   range.l_len = 1;
 #ifdef F_OFD_SETLK
-  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Guard::kTaken;
-  if (errno == EINVAL && fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Locking::kTaken;
+  if (errno == EINVAL && fcntl(fd, F_SETLK, &range) == 0) return Locking::kTaken;
 #else
-  if (fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+  if (fcntl(fd, F_SETLK, &range) == 0) return Locking::kTaken;
 #endif
-  return errno == EAGAIN || errno == EACCES ? Guard::kHeldElsewhere : Guard::kUnavailable;
+  return errno == EAGAIN || errno == EACCES ? Locking::kHeldElsewhere : Locking::kUnavailable;
 }
 
 class PosixFileSystem : public FileSystem {
@@ -163,7 +164,7 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                const FileId* must_be, FileError* why) override {
-    // Never waiting: a pipe swapped in under the name would hold the run.
+    // Never waiting: a pipe swapped in under the name would hold the caller.
     Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
     struct stat st;
@@ -203,11 +204,11 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool MayWrite(const char* name) override {
-    // A file that no one may write is refused by its mode, whoever runs:
+    // A file that no one may write is refused by its mode, whoever asks:
     // root could open it for writing all the same.
     struct stat st;
     if (stat(name, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
-    // Not blocking: a pipe under the name must not hold the run up here.
+    // Not blocking: a pipe under the name must not hold the caller up here.
     Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     return file.get() >= 0 || errno == ENOENT;
   }
@@ -244,8 +245,8 @@ class PosixFileSystem : public FileSystem {
 
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override {
     struct stat st, own;
-    // The output takes over the exchange file's permissions, as the copy in
-    // place keeps them; a rename refused gives the work file its own back.
+    // from takes over to's permissions, as a write over to's content would
+    // keep them; a rename refused gives from its own back.
     bool had_own = stat(from, &own) == 0;
     if (stat(to, &st) == 0) chmod(from, st.st_mode & 07777);
     if (rename(from, to) != 0) {
@@ -274,7 +275,7 @@ class PosixFileSystem : public FileSystem {
     return unlink(name) == 0 || FailedWith(why, errno);
   }
 
-  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
     // Open for writing where it may be, for a write lock; else for reading,
     // with a read lock, which still meets every write lock. Never waiting:
     // a pipe may stand there.
@@ -287,19 +288,23 @@ class PosixFileSystem : public FileSystem {
     }
     struct stat st;
     if (lock->file.get() < 0 || fstat(lock->file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      return Guard::kNotOpened;
+      return Locking::kNotOpened;
     }
-    Guard taken = LockByte(lock->file.get(), writable);
-    if (taken != Guard::kTaken) return taken;
+    Locking taken = LockByte(lock->file.get(), writable);
+    if (taken != Locking::kTaken) return taken;
     *locked = IdOf(st);
     *held = std::move(lock);
-    return Guard::kTaken;
+    return Locking::kTaken;
   }
 };
 
 }  // namespace
 
-std::unique_ptr<FileSystem> SystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
+// No POSIX system refuses a rename over a file that is held open: nothing
+// to try again.
+std::unique_ptr<FileSystem> SystemFileSystem(const HeldFileRetries& /*retries*/) {
+  return std::make_unique<PosixFileSystem>();
+}
 
 void MakeOversizeWritesFail() {
   // Ignored, SIGXFSZ gives way to EFBIG from the write that crosses the

@@ -19,7 +19,7 @@ namespace {
 using PosixFileSystemTest = ScratchTest;
 
 // Nothing but a plain file opens for reading, and nothing waits to open: a
-// pipe with no writer would hold the run for ever.
+// pipe with no writer would hold the caller for ever.
 TEST_F(PosixFileSystemTest, OnlyPlainFilesOpenToRead) {
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
   ASSERT_EQ(symlink("fifo", "link to fifo"), 0);
@@ -68,8 +68,8 @@ mode_t ModeOf(const char* name) {
 
 // A file that no one may write is refused whoever asks, root too, by its
 // mode; a file someone may write is the system's to judge. A file mode
-// mask leaves a new file as the mask makes it: its mode means nothing to a
-// run.
+// mask leaves a new file as the mask makes it: its mode means nothing to
+// the check.
 TEST_F(PosixFileSystemTest, FileThatNoOneMayWriteIsRefusedByItsMode) {
   struct Case {
     mode_t mode;
@@ -77,10 +77,10 @@ TEST_F(PosixFileSystemTest, FileThatNoOneMayWriteIsRefusedByItsMode) {
   } cases[] = {{0444, false}, {0400, false}, {0555, false}, {0000, false},
                {0644, true},  {0600, true},  {0200, true}};
   for (const Case& c : cases) {
-    WriteFile("exchange", "drawing");
-    ASSERT_EQ(chmod("exchange", c.mode), 0);
-    EXPECT_EQ(fs->MayWrite("exchange"), c.may_write) << std::oct << c.mode;
-    ASSERT_EQ(chmod("exchange", 0644), 0);
+    WriteFile("data", "content");
+    ASSERT_EQ(chmod("data", c.mode), 0);
+    EXPECT_EQ(fs->MayWrite("data"), c.may_write) << std::oct << c.mode;
+    ASSERT_EQ(chmod("data", 0644), 0);
   }
   mode_t old_mask = umask(0222);
   std::unique_ptr<WriteHandle> made = fs->CreateFresh("new", nullptr);

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "files/file_system.h"
-#include "files/stdio_files.h"
+#include "files/stdio_handle.h"
 #include "files/write_buffer.h"
 
 namespace ellfoci {

@@ -38,7 +38,7 @@ class ForwardingFileSystem : public FileSystem {
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     return base_.RemoveIfStill(name, id, why);
   }
-  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
     return base_.LockFile(name, held, locked);
   }
   std::string CurrentFolder() override { return base_.CurrentFolder(); }

@@ -543,19 +543,19 @@ bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErr
   return Told(why, Logged(*process_, *folder_, std::string("remove ") + name, still));
 }
 
-Guard MemoryFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
-                                 FileId* locked) {
-  if (!folder_->powered) return Guard::kUnavailable;
+Locking MemoryFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
+                                   FileId* locked) {
+  if (!folder_->powered) return Locking::kUnavailable;
   std::string stored = Found(*folder_, name);
   if (stored.empty() || folder_->inodes[folder_->entries.at(stored)].kind != Kind::kPlainFile) {
-    return Guard::kNotOpened;
+    return Locking::kNotOpened;
   }
   size_t at = folder_->entries.at(stored);
-  if (folder_->locks.count(at) != 0) return Guard::kHeldElsewhere;
+  if (folder_->locks.count(at) != 0) return Locking::kHeldElsewhere;
   folder_->locks[at] = ++folder_->locks_given;
   *held = std::make_unique<MemoryLock>(folder_, at, folder_->locks[at]);
   *locked = IdOf(at);
-  return Guard::kTaken;
+  return Locking::kTaken;
 }
 
 }  // namespace ellfoci

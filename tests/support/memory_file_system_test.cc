@@ -47,7 +47,9 @@ TEST(MemoryFileSystemTest, NamesAsEachSystemComparesThem) {
     // Where names ignore case, the other spelling is taken.
     std::unique_ptr<WriteHandle> made = fs.CreateFresh("jwc_temp.txt", nullptr);
     EXPECT_EQ(made == nullptr, c.finds_other_spelling) << n;
-    if (made != nullptr) made->Close();
+    if (made != nullptr) {
+      EXPECT_TRUE(made->Close()) << n;
+    }
     EXPECT_EQ(fs.RenameNoReplace("JWC_TEMP.TXT", "jwc_temp.txt", nullptr), c.finds_other_spelling)
         << n;
     EXPECT_EQ(fs.StoredNames(), c.after_case_only_rename) << n;
@@ -164,18 +166,18 @@ TEST(MemoryFileSystemTest, LocksOfFilesAndRoomForWhatIsWritten) {
     fs.PutFile("free", "y");
     std::unique_ptr<FileLock> held, again;
     FileId id;
-    ASSERT_EQ(fs.LockFile("locked", &held, &id), Guard::kTaken);
+    ASSERT_EQ(fs.LockFile("locked", &held, &id), Locking::kTaken);
     EXPECT_TRUE(id == fs.Stat("locked", Links::kFollow).id);
-    EXPECT_EQ(other->LockFile("locked", &again, &id), Guard::kHeldElsewhere);
-    EXPECT_EQ(fs.LockFile("locked", &again, &id), Guard::kHeldElsewhere) << "a second lock";
+    EXPECT_EQ(other->LockFile("locked", &again, &id), Locking::kHeldElsewhere);
+    EXPECT_EQ(fs.LockFile("locked", &again, &id), Locking::kHeldElsewhere) << "a second lock";
     ASSERT_TRUE(fs.RenameNoReplace("locked", "renamed", nullptr));
-    EXPECT_EQ(other->LockFile("renamed", &again, &id), Guard::kHeldElsewhere) << "with the file";
-    EXPECT_EQ(other->LockFile("free", &again, &id), Guard::kTaken);
-    EXPECT_EQ(other->LockFile("missing", &again, &id), Guard::kNotOpened);
+    EXPECT_EQ(other->LockFile("renamed", &again, &id), Locking::kHeldElsewhere) << "with the file";
+    EXPECT_EQ(other->LockFile("free", &again, &id), Locking::kTaken);
+    EXPECT_EQ(other->LockFile("missing", &again, &id), Locking::kNotOpened);
     held.reset();
-    EXPECT_EQ(other->LockFile("renamed", &held, &id), Guard::kTaken);
+    EXPECT_EQ(other->LockFile("renamed", &held, &id), Locking::kTaken);
     fs.PowerCut({true, Kept::kAll});
-    EXPECT_EQ(fs.LockFile("renamed", &again, &id), Guard::kTaken) << "a cut lets go of all";
+    EXPECT_EQ(fs.LockFile("renamed", &again, &id), Locking::kTaken) << "a cut lets go of all";
   }
   MemoryFileSystem fs;
   fs.SetRoom(10);
