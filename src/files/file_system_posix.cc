@@ -28,8 +28,8 @@ static_assert(sizeof(off_t) == 8, "a lock that far needs 64-bit offsets");
 
 FileId IdOf(const struct stat& st) {
   FileId id;
-  id.volume = (unsigned long long)st.st_dev;
-  id.index = (unsigned long long)st.st_ino;
+  id.volume = static_cast<unsigned long long>(st.st_dev);
+  id.index = static_cast<unsigned long long>(st.st_ino);
   return id;
 }
 
@@ -77,7 +77,7 @@ bool ReserveRoom(int fd, unsigned long long size) {
   struct stat st;
   if (size == 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
 #if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
-  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, (off_t)size) == 0) return true;
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
   return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
 #else
   return true;
@@ -196,8 +196,8 @@ class PosixFileSystem : public FileSystem {
                : S_ISDIR(st.st_mode) ? Kind::kFolder
                : S_ISLNK(st.st_mode) ? Kind::kLink
                                      : Kind::kOther;
-    out.size = (unsigned long long)st.st_size;
-    out.names = (unsigned long)st.st_nlink;
+    out.size = static_cast<unsigned long long>(st.st_size);
+    out.names = static_cast<unsigned long>(st.st_nlink);
     out.users_own = st.st_uid == geteuid();
     out.id = IdOf(st);
     return out;

@@ -140,7 +140,7 @@ TEST_F(FileSystemTest, WritesOfEverySizeArriveInOrder) {
   const size_t sizes[] = {1, 0, 70, 65535, 2, 65536, 200000, 13, 3 * 4096, 65536 - 15};
   for (size_t size : sizes) {
     std::string piece;
-    for (size_t i = 0; i < size; i++) piece += (char)('0' + (written.size() + i) % 71);
+    for (size_t i = 0; i < size; i++) piece += static_cast<char>('0' + (written.size() + i) % 71);
     ASSERT_TRUE(over->Write(piece.data(), piece.size())) << size;
     written += piece;
     if (size == 65535 || size == 200000) {

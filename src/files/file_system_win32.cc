@@ -59,7 +59,7 @@ HANDLE OpenItself(const char* name, DWORD access) {
 FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
   FileId id;
   id.volume = info.dwVolumeSerialNumber;
-  id.index = ((unsigned long long)info.nFileIndexHigh << 32) | info.nFileIndexLow;
+  id.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return id;
 }
 
@@ -125,17 +125,17 @@ std::wstring FolderFinalPath() {
 std::wstring Wide(const char* name) {
   int n = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
   if (n <= 0) return std::wstring();
-  std::wstring wide((size_t)n, L'\0');
+  std::wstring wide(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, name, -1, &wide[0], n);
-  wide.resize((size_t)n - 1);
+  wide.resize(static_cast<size_t>(n) - 1);
   return wide;
 }
 
 // Whether two paths name one place, as Windows compares names: without
 // regard to case.
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), (int)a.size(), b.c_str(), (int)b.size(), TRUE) ==
-         CSTR_EQUAL;
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // Whether a refused rename onto name is a holder's doing (a sharing
@@ -191,8 +191,9 @@ class Win32FileSystem : public FileSystem {
     ULARGE_INTEGER free_to_caller;
     if (GetFileType(file.get()) == FILE_TYPE_DISK && GetFileSizeEx(file.get(), &held) &&
         GetDiskFreeSpaceExA(".", &free_to_caller, nullptr, nullptr)) {
-      unsigned long long more =
-          size > (unsigned long long)held.QuadPart ? size - (unsigned long long)held.QuadPart : 0;
+      unsigned long long more = size > static_cast<unsigned long long>(held.QuadPart)
+                                    ? size - static_cast<unsigned long long>(held.QuadPart)
+                                    : 0;
       if (more > free_to_caller.QuadPart) {
         SetLastError(ERROR_DISK_FULL);
         return NoHandle<WriteHandle>(FailedLastError(why));
@@ -220,7 +221,7 @@ class Win32FileSystem : public FileSystem {
         : (attributes & FILE_ATTRIBUTE_DEVICE) != 0 || GetFileType(file.get()) != FILE_TYPE_DISK
             ? Kind::kOther
             : Kind::kPlainFile;
-    out.size = ((unsigned long long)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    out.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     out.names = info.nNumberOfLinks;
     out.users_own = true;
     out.id = IdOf(info);

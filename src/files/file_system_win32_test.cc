@@ -63,8 +63,8 @@ TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneLock) {
   // Another drive letter: under Wine, Z: leads to the Linux root and so to
   // this folder as well; on Windows, a drive letter of its own.
   typedef char*(__cdecl * UnixName)(const WCHAR*);
-  UnixName unix_name =
-      (UnixName)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+  UnixName unix_name = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
   wchar_t wide_here[MAX_PATH];
   if (unix_name != nullptr && GetCurrentDirectoryW(MAX_PATH, wide_here) != 0) {
     if (char* unix_path = unix_name(wide_here)) {

@@ -70,7 +70,7 @@ class DescriptorWriteHandle : public WriteHandle {
         return wrote < 0 ? FailedWith(&why_, errno) : FailedSaying(&why_, "no byte was written");
       }
       bytes += wrote;
-      n -= (size_t)wrote;
+      n -= static_cast<size_t>(wrote);
     }
     return true;
   }

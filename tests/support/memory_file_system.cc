@@ -60,7 +60,8 @@ FileId IdOf(size_t inode) {
 bool SameName(Names names, const std::string& a, const std::string& b) {
   if (names == Names::kExact) return a == b;
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 

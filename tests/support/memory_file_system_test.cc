@@ -39,7 +39,7 @@ TEST(MemoryFileSystemTest, NamesAsEachSystemComparesThem) {
   for (const Case& c : cases) {
     MemoryFileSystem fs(c.names);
     fs.PutFile("JWC_TEMP.TXT", "upper");
-    const int n = (int)c.names;
+    const int n = static_cast<int>(c.names);
     EXPECT_EQ(fs.Contents("jwc_temp.txt"), c.finds_other_spelling ? "upper" : "-") << n;
     EXPECT_EQ(fs.OpenToRead("jwc_temp.txt", nullptr) != nullptr, c.finds_other_spelling) << n;
     EXPECT_TRUE(fs.HasEntrySpelled("JWC_TEMP.TXT")) << n;
