@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "files/file_system.h"
+#include "files/rename_by_link_posix.h"
 #include "files/stdio_files.h"
 #include "files/stdio_handle.h"
 #include "files/write_handle_posix.h"
@@ -71,31 +72,17 @@ bool SyncCurrentFolder(FileError* why) {
 
 // Makes sure the blocks for the file's first `size` bytes are there, without
 // changing its size: afterwards writing them cannot fail for lack of room.
-// False only where the disk has no room; a file system that cannot reserve
-// says nothing about room.
+// False only where there is no room (LacksRoom: errno says which); a file
+// system that cannot reserve says nothing about room.
 bool ReserveRoom(int fd, unsigned long long size) {
   struct stat st;
   if (size == 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
 #if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
   if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
-  return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
+  return !LacksRoom(errno);
 #else
   return true;
 #endif
-}
-
-// The rename as a link to the new name and an unlink of the old one, which
-// fails instead of replacing: the way of a file system that has no rename
-// refusing to replace. Not for folders.
-bool RenameByLink(const char* from, const char* to) {
-  // link fails with EEXIST where to exists; the old name goes only once the
-  // new one stands.
-  if (link(from, to) != 0) return false;
-  if (unlink(from) != 0) {
-    unlink(to);
-    return false;
-  }
-  return true;
 }
 
 // A C stream over the descriptor, which takes it over; null, with the
@@ -176,11 +163,8 @@ class PosixFileSystem : public FileSystem {
     if (flags == -1 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
       return NoHandle<WriteHandle>(FailedWith(why, errno));
     }
-    if (!ReserveRoom(file.get(), size)) {
-      FailedWith(why, errno);
-      if (why != nullptr) why->no_room = true;
-      return nullptr;
-    }
+    // A refused reservation sets why->no_room, from its code.
+    if (!ReserveRoom(file.get(), size)) return NoHandle<WriteHandle>(FailedWith(why, errno));
     return DescriptorWriter(file.release());
   }
 
@@ -299,6 +283,22 @@ class PosixFileSystem : public FileSystem {
 };
 
 }  // namespace
+
+bool RenameByLink(const char* from, const char* to) {
+  // link fails with EEXIST where to exists, and the old name goes only once
+  // the new one stands: a first link that fails, whatever the reason, is a
+  // rename refused, with nothing changed.
+  if (link(from, to) != 0) return false;
+  if (unlink(from) != 0) {
+    // The refusal is unlink's: errno stays its code, whatever the undoing
+    // meets.
+    int refused = errno;
+    (void)unlink(to);
+    errno = refused;
+    return false;
+  }
+  return true;
+}
 
 // No POSIX system refuses a rename over a file that is held open: nothing
 // to try again.

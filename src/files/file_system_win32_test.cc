@@ -1,6 +1,7 @@
 // What only Windows's file system does: names that ignore case, the
 // read-only attribute that refuses a write, files held open by other
-// programs, and a file's lock under every path to it.
+// programs, a file's lock under every path to it, and a look at a file on
+// its way out.
 #define WIN32_LEAN_AND_MEAN
 #include <direct.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,44 @@ TEST_F(Win32FileSystemTest, LeftoverHeldWithoutLeaveToDeleteStays) {
   CloseHandle(held);
   EXPECT_EQ(ReadFile("work"), "old content");
   EXPECT_TRUE(fs->RemoveIfStill("work", fs->Stat("work", Links::kAsThemselves).id, nullptr));
+}
+
+// A look that fails is no "nothing there": the name is not free. Names the
+// system refuses to look up fail so, and so does a file deleted while
+// another program holds it open, which stays, delete pending, until that
+// program lets go: no one may open it meanwhile (where the system shows it
+// so: Wine opens it as ever).
+TEST_F(Win32FileSystemTest, LookThatFailsIsUnknownNotNothing) {
+  for (const char* refused : {"a<b", "a\"b", "a|b"}) {
+    SetLastError(ERROR_SUCCESS);
+    HANDLE h = CreateFileA(refused, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const DWORD error = GetLastError();
+    ASSERT_EQ(h, INVALID_HANDLE_VALUE) << refused;
+    EXPECT_NE(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << refused;
+    EXPECT_EQ(fs->Stat(refused, Links::kFollow).kind, Kind::kUnknown) << refused << " " << error;
+    EXPECT_EQ(fs->Stat(refused, Links::kAsThemselves).kind, Kind::kUnknown) << refused;
+  }
+  WriteFile("data", "content");
+  HANDLE held = CreateFileA("data", GENERIC_READ | DELETE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  FILE_DISPOSITION_INFO gone = {TRUE};
+  ASSERT_TRUE(SetFileInformationByHandle(held, FileDispositionInfo, &gone, sizeof gone));
+  const FileStat pending = fs->Stat("data", Links::kAsThemselves);
+  HANDLE again = CreateFileA("data", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const bool shown_pending =
+      again == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND;
+  if (again != INVALID_HANDLE_VALUE) CloseHandle(again);
+  CloseHandle(held);
+  if (shown_pending) {
+    EXPECT_EQ(pending.kind, Kind::kUnknown);
+  } else {
+    EXPECT_EQ(pending.kind, Kind::kPlainFile) << "open as ever, it is the file it was";
+  }
+  EXPECT_EQ(fs->Stat("data", Links::kFollow).kind, Kind::kNone) << "gone once let go";
 }
 
 }  // namespace

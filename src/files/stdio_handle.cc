@@ -12,7 +12,7 @@ bool FailedWith(FileError* why, int code) {
   if (why != nullptr) {
     why->code = code;
     why->text = strerror(code);
-    why->no_room = code == ENOSPC || code == EFBIG;
+    why->no_room = LacksRoom(code);
     why->exists = code == EEXIST;
   }
   return false;

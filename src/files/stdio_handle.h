@@ -24,8 +24,13 @@ std::unique_ptr<ReadHandle> StdioReader(FILE* f, Owning owning);
 // own. Null when f is null.
 std::unique_ptr<WriteHandle> StdioWriter(FILE* f, Owning owning);
 
-// Fills *why, where given, with the C library's code and its words; false,
-// for a caller to return.
+// Whether the C library's code says there is no room for what is written:
+// a full disk, a disk quota used up (where the system has quotas), or the
+// process's file size limit. Each system's writing handle defines it.
+bool LacksRoom(int code);
+
+// Fills *why, where given, with the C library's code and its words (and
+// no_room where LacksRoom); false, for a caller to return.
 bool FailedWith(FileError* why, int code);
 
 }  // namespace ellfoci

@@ -87,4 +87,6 @@ std::unique_ptr<WriteHandle> DescriptorWriter(int fd) {
   return std::make_unique<DescriptorWriteHandle>(fd);
 }
 
+bool LacksRoom(int code) { return code == ENOSPC || code == EDQUOT || code == EFBIG; }
+
 }  // namespace ellfoci

@@ -1,9 +1,11 @@
 // The buffered writing handle over a file HANDLE.
 #include "files/write_handle_win32.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "files/file_system.h"
+#include "files/stdio_handle.h"
 #include "files/write_buffer.h"
 
 namespace ellfoci {
@@ -101,5 +103,9 @@ bool FailedLastError(FileError* why) {
   }
   return false;
 }
+
+// The C library of Windows has no code for a disk quota: the system's own
+// errors say that (FailedLastError).
+bool LacksRoom(int code) { return code == ENOSPC || code == EFBIG; }
 
 }  // namespace ellfoci
