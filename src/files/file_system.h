@@ -146,9 +146,10 @@ class FileSystem {
   // however it ends, and leaves nothing on the disk. Takes no lock that is
   // held, by another process or another lock of this one; waits for none.
   // Says how the try ended; *held, and *locked (the identity of the file
-  // locked, as its handle tells it), are set only when kTaken.
+  // locked, as its handle tells it), are set only when kTaken; *why says
+  // why, where given, when kNotOpened or kUnavailable.
   [[nodiscard]] virtual Locking LockFile(const char* name, std::unique_ptr<FileLock>* held,
-                                         FileId* locked) = 0;
+                                         FileId* locked, FileError* why) = 0;
 
   // The current folder's full path, as the system spells it; "" where it
   // cannot tell (a file system of a test's, a folder whose path is gone).

@@ -259,7 +259,8 @@ class PosixFileSystem : public FileSystem {
     return unlink(name) == 0 || FailedWith(why, errno);
   }
 
-  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override {
     // Open for writing where it may be, for a write lock; else for reading,
     // with a read lock, which still meets every write lock. Never waiting:
     // a pipe may stand there.
@@ -271,10 +272,16 @@ class PosixFileSystem : public FileSystem {
       lock = std::make_unique<LockedFile>(open(name, O_RDONLY | kFlags));
     }
     struct stat st;
-    if (lock->file.get() < 0 || fstat(lock->file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (lock->file.get() < 0 || fstat(lock->file.get(), &st) != 0) {
+      FailedWith(why, errno);
+      return Locking::kNotOpened;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      FailedSaying(why, "not a plain file");
       return Locking::kNotOpened;
     }
     Locking taken = LockByte(lock->file.get(), writable);
+    if (taken == Locking::kUnavailable) FailedWith(why, errno);
     if (taken != Locking::kTaken) return taken;
     *locked = IdOf(st);
     *held = std::move(lock);

@@ -269,28 +269,33 @@ TEST_F(FileSystemTest, LockHeldAndReleased) {
   std::unique_ptr<FileSystem> second_process = SystemFileSystem();
   std::unique_ptr<FileLock> first, second;
   FileId id;
-  ASSERT_EQ(first_process->LockFile("data", &first, &id), Locking::kTaken);
+  ASSERT_EQ(first_process->LockFile("data", &first, &id, nullptr), Locking::kTaken);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(id == fs->Stat("data", Links::kFollow).id);
-  EXPECT_EQ(second_process->LockFile("data", &second, &id), Locking::kHeldElsewhere);
+  EXPECT_EQ(second_process->LockFile("data", &second, &id, nullptr), Locking::kHeldElsewhere);
   EXPECT_EQ(second, nullptr);
-  EXPECT_EQ(first_process->LockFile("second", &second, &id), Locking::kHeldElsewhere)
+  EXPECT_EQ(first_process->LockFile("second", &second, &id, nullptr), Locking::kHeldElsewhere)
       << "another name of the file, another lock of the same process";
-  EXPECT_EQ(second_process->LockFile("other", &second, &id), Locking::kTaken) << "another file";
+  EXPECT_EQ(second_process->LockFile("other", &second, &id, nullptr), Locking::kTaken)
+      << "another file";
   second.reset();
   ASSERT_TRUE(fs->RenameNoReplace("data", "renamed", nullptr));
-  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Locking::kHeldElsewhere)
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id, nullptr), Locking::kHeldElsewhere)
       << "the lock goes with the file";
   EXPECT_EQ(ReadFile("renamed"), "the content") << "a locked file reads as ever";
   Written written;
   EXPECT_EQ(WriteOver(*fs, "renamed", "a new content", nullptr, &written, nullptr), Whole::kDone)
       << "and writes as ever";
   first.reset();
-  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Locking::kTaken)
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id, nullptr), Locking::kTaken)
       << "once the first has let go";
   std::unique_ptr<FileLock> none;
-  EXPECT_EQ(fs->LockFile("missing", &none, &id), Locking::kNotOpened);
-  EXPECT_EQ(fs->LockFile("folder", &none, &id), Locking::kNotOpened);
+  // What did not open says why.
+  for (const char* name : {"missing", "folder"}) {
+    FileError why;
+    EXPECT_EQ(fs->LockFile(name, &none, &id, &why), Locking::kNotOpened) << name;
+    EXPECT_FALSE(why.text.empty()) << name;
+  }
   EXPECT_EQ(none, nullptr);
   second.reset();
   std::vector<std::string> names;

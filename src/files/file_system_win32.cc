@@ -324,14 +324,20 @@ class Win32FileSystem : public FileSystem {
            FailedLastError(why);
   }
 
-  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override {
     // Open for reading only, sharing everything: the handle keeps no other
     // program from opening the file, for reading or for writing, nor from
     // deleting it (though Windows renames nothing over a file still open).
     auto lock = std::make_unique<LockedFile>(CreateFileA(
         name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
-    if (!lock->file.valid() || !IsPlainFileHandle(lock->file.get(), &info)) {
+    if (!lock->file.valid()) {
+      FailedLastError(why);
+      return Locking::kNotOpened;
+    }
+    if (!IsPlainFileHandle(lock->file.get(), &info)) {
+      FailedSaying(why, "not a plain file");
       return Locking::kNotOpened;
     }
     OVERLAPPED at = {};
@@ -340,9 +346,11 @@ class Win32FileSystem : public FileSystem {
     if (!LockFileEx(lock->file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                     &at)) {
       DWORD error = GetLastError();
-      return error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION
-                 ? Locking::kHeldElsewhere
-                 : Locking::kUnavailable;
+      if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION) {
+        return Locking::kHeldElsewhere;
+      }
+      FailedLastError(why);
+      return Locking::kUnavailable;
     }
     *locked = IdOf(info);
     *held = std::move(lock);

@@ -37,11 +37,11 @@ TEST_F(Win32FileSystemTest, FolderSpelledInOtherCaseHasOneLock) {
   std::unique_ptr<FileSystem> first = SystemFileSystem();
   std::unique_ptr<FileLock> first_lock;
   FileId id;
-  ASSERT_EQ(first->LockFile("data", &first_lock, &id), Locking::kTaken);
+  ASSERT_EQ(first->LockFile("data", &first_lock, &id, nullptr), Locking::kTaken);
   ASSERT_EQ(_chdir("../SUB"), 0);
   std::unique_ptr<FileSystem> second = SystemFileSystem();
   std::unique_ptr<FileLock> second_lock;
-  EXPECT_EQ(second->LockFile("DATA", &second_lock, &id), Locking::kHeldElsewhere);
+  EXPECT_EQ(second->LockFile("DATA", &second_lock, &id, nullptr), Locking::kHeldElsewhere);
   ASSERT_EQ(_chdir(".."), 0);
 }
 
@@ -56,7 +56,7 @@ TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneLock) {
   std::unique_ptr<FileSystem> first = SystemFileSystem();
   std::unique_ptr<FileLock> first_lock;
   FileId id;
-  ASSERT_EQ(first->LockFile("data", &first_lock, &id), Locking::kTaken);
+  ASSERT_EQ(first->LockFile("data", &first_lock, &id, nullptr), Locking::kTaken);
   std::vector<std::string> others;
   char short_path[MAX_PATH];
   DWORD n = GetShortPathNameA(here, short_path, MAX_PATH);
@@ -82,7 +82,8 @@ TEST_F(Win32FileSystemTest, FolderUnderAnotherPathHasOneLock) {
     ASSERT_EQ(_chdir(other.c_str()), 0) << other;
     std::unique_ptr<FileSystem> second = SystemFileSystem();
     std::unique_ptr<FileLock> second_lock;
-    EXPECT_EQ(second->LockFile("data", &second_lock, &id), Locking::kHeldElsewhere) << other;
+    EXPECT_EQ(second->LockFile("data", &second_lock, &id, nullptr), Locking::kHeldElsewhere)
+        << other;
     ASSERT_EQ(_chdir(here), 0);
   }
   DefineDosDeviceA(DDD_REMOVE_DEFINITION, "Q:", nullptr);
@@ -102,12 +103,12 @@ TEST_F(Win32FileSystemTest, FoldersWithNamesOutsideTheCodePageHaveTwoLocks) {
   std::unique_ptr<FileSystem> first = SystemFileSystem();
   std::unique_ptr<FileLock> first_lock;
   FileId id;
-  EXPECT_EQ(first->LockFile("data", &first_lock, &id), Locking::kTaken);
+  EXPECT_EQ(first->LockFile("data", &first_lock, &id, nullptr), Locking::kTaken);
   ASSERT_TRUE(SetCurrentDirectoryW((std::wstring(L"..\\") + parts).c_str()));
   WriteFile("data", "parts");
   std::unique_ptr<FileSystem> second = SystemFileSystem();
   std::unique_ptr<FileLock> second_lock;
-  EXPECT_EQ(second->LockFile("data", &second_lock, &id), Locking::kTaken)
+  EXPECT_EQ(second->LockFile("data", &second_lock, &id, nullptr), Locking::kTaken)
       << "another folder, another file, another lock";
   ASSERT_TRUE(SetCurrentDirectoryW(L".."));
 }

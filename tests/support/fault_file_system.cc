@@ -188,13 +188,19 @@ bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErro
   return base().RemoveIfStill(name, id, why);
 }
 
-Locking FaultFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
-                                  FileId* locked) {
+Locking FaultFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                                  FileError* why) {
   // Counted over every name: the Nth lock of the run.
   if (Fails(Op::kGuardHeld, "")) return Locking::kHeldElsewhere;
-  if (Fails(Op::kGuardUnavailable, "")) return Locking::kUnavailable;
-  if (Fails(Op::kGuardNotOpened, "")) return Locking::kNotOpened;
-  return base().LockFile(name, held, locked);
+  if (Fails(Op::kGuardUnavailable, "")) {
+    RefusedHere(why);
+    return Locking::kUnavailable;
+  }
+  if (Fails(Op::kGuardNotOpened, "")) {
+    RefusedHere(why);
+    return Locking::kNotOpened;
+  }
+  return base().LockFile(name, held, locked, why);
 }
 
 }  // namespace ellfoci

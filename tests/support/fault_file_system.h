@@ -93,7 +93,8 @@ class FaultFileSystem : public ForwardingFileSystem {
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
   bool Remove(const char* name, FileError* why) override;
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
-  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override;
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override;
 
  private:
   // The system's writing handle, wrapped so that its writes can fail; null

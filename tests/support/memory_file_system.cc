@@ -545,10 +545,14 @@ bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErr
 }
 
 Locking MemoryFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
-                                   FileId* locked) {
-  if (!folder_->powered) return Locking::kUnavailable;
+                                   FileId* locked, FileError* why) {
+  if (!folder_->powered) {
+    FailedSaying(why, "the power is off");
+    return Locking::kUnavailable;
+  }
   std::string stored = Found(*folder_, name);
   if (stored.empty() || folder_->inodes[folder_->entries.at(stored)].kind != Kind::kPlainFile) {
+    FailedSaying(why, stored.empty() ? "no such file" : "not a plain file");
     return Locking::kNotOpened;
   }
   size_t at = folder_->entries.at(stored);

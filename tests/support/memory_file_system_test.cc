@@ -166,18 +166,21 @@ TEST(MemoryFileSystemTest, LocksOfFilesAndRoomForWhatIsWritten) {
     fs.PutFile("free", "y");
     std::unique_ptr<FileLock> held, again;
     FileId id;
-    ASSERT_EQ(fs.LockFile("locked", &held, &id), Locking::kTaken);
+    ASSERT_EQ(fs.LockFile("locked", &held, &id, nullptr), Locking::kTaken);
     EXPECT_TRUE(id == fs.Stat("locked", Links::kFollow).id);
-    EXPECT_EQ(other->LockFile("locked", &again, &id), Locking::kHeldElsewhere);
-    EXPECT_EQ(fs.LockFile("locked", &again, &id), Locking::kHeldElsewhere) << "a second lock";
+    EXPECT_EQ(other->LockFile("locked", &again, &id, nullptr), Locking::kHeldElsewhere);
+    EXPECT_EQ(fs.LockFile("locked", &again, &id, nullptr), Locking::kHeldElsewhere)
+        << "a second lock";
     ASSERT_TRUE(fs.RenameNoReplace("locked", "renamed", nullptr));
-    EXPECT_EQ(other->LockFile("renamed", &again, &id), Locking::kHeldElsewhere) << "with the file";
-    EXPECT_EQ(other->LockFile("free", &again, &id), Locking::kTaken);
-    EXPECT_EQ(other->LockFile("missing", &again, &id), Locking::kNotOpened);
+    EXPECT_EQ(other->LockFile("renamed", &again, &id, nullptr), Locking::kHeldElsewhere)
+        << "with the file";
+    EXPECT_EQ(other->LockFile("free", &again, &id, nullptr), Locking::kTaken);
+    EXPECT_EQ(other->LockFile("missing", &again, &id, nullptr), Locking::kNotOpened);
     held.reset();
-    EXPECT_EQ(other->LockFile("renamed", &held, &id), Locking::kTaken);
+    EXPECT_EQ(other->LockFile("renamed", &held, &id, nullptr), Locking::kTaken);
     fs.PowerCut({true, Kept::kAll});
-    EXPECT_EQ(fs.LockFile("renamed", &again, &id), Locking::kTaken) << "a cut lets go of all";
+    EXPECT_EQ(fs.LockFile("renamed", &again, &id, nullptr), Locking::kTaken)
+        << "a cut lets go of all";
   }
   MemoryFileSystem fs;
   fs.SetRoom(10);
