@@ -20,13 +20,13 @@ void Scan(benchmark::State& state, const std::string& input) {
   size_t written = 0;
   for (auto _ : state) {
     // Every run starts from a fresh scan.
-    MemoryRun run = ProcessInMemory(Settings{}, input, (unsigned)lines);
+    MemoryRun run = ProcessInMemory(Settings{}, input, static_cast<unsigned>(lines));
     written = run.output.size();
     benchmark::DoNotOptimize(run.output.data());
   }
   state.SetItemsProcessed(state.iterations() * lines);
-  state.SetBytesProcessed(state.iterations() * (int64_t)input.size());
-  state.counters["out_bytes"] = (double)written;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
+  state.counters["out_bytes"] = static_cast<double>(written);
 }
 
 void BM_ScanDrawing(benchmark::State& state) { Scan(state, DrawingContent()); }

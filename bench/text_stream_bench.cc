@@ -33,7 +33,7 @@ void BM_ReadChunkFile(benchmark::State& state) {
     Close(in);
   }
   state.SetItemsProcessed(state.iterations() * chunks);
-  state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(DrawingContent().size()));
 }
 BENCHMARK(BM_ReadChunkFile)->Unit(benchmark::kMillisecond);
 
@@ -45,7 +45,7 @@ void BM_ReadChunkMemory(benchmark::State& state) {
     in = MemoryReader(content.data(), content.size());
     while (ReadChunk(in, line) != 0) benchmark::DoNotOptimize(line);
   }
-  state.SetBytesProcessed(state.iterations() * (int64_t)content.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(content.size()));
 }
 BENCHMARK(BM_ReadChunkMemory)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +66,7 @@ void BM_WriteTextFile(benchmark::State& state) {
     Close(out);
   }
   remove(name.c_str());
-  state.SetBytesProcessed(state.iterations() * (int64_t)content.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(content.size()));
 }
 BENCHMARK(BM_WriteTextFile)->Unit(benchmark::kMillisecond);
 
@@ -79,11 +79,11 @@ void BM_CopyInPlace(benchmark::State& state) {
   std::string output;
   Written written;
   for (auto _ : state) {
-    ReadWholeFile(*fs, DrawingFile(), &output, nullptr);
+    benchmark::DoNotOptimize(ReadWholeFile(*fs, DrawingFile(), &output, nullptr));
     benchmark::DoNotOptimize(WriteOver(*fs, name.c_str(), output, nullptr, &written, nullptr));
   }
   remove(name.c_str());
-  state.SetBytesProcessed(state.iterations() * (int64_t)DrawingContent().size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(DrawingContent().size()));
 }
 BENCHMARK(BM_CopyInPlace)->Unit(benchmark::kMillisecond);
 

@@ -50,7 +50,7 @@ void WriteRecords(benchmark::State& state, Write write) {
   }
   bytes += mem.size();
   state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed((int64_t)bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
 // The bare cost of one "%.12f", the conversion most records are made of.
@@ -68,7 +68,8 @@ void BM_Snprintf12f(benchmark::State& state) {
 BENCHMARK(BM_Snprintf12f);
 
 void BM_Lcout(benchmark::State& state) {
-  WriteRecords(state, [](TextWriter& o, const double*, unsigned i) { Lcout(o, (int)i & 15); });
+  WriteRecords(
+      state, [](TextWriter& o, const double*, unsigned i) { Lcout(o, static_cast<int>(i) & 15); });
 }
 BENCHMARK(BM_Lcout);
 

@@ -189,8 +189,9 @@ void ExpectRestoreBlock(Lines& in, const DrawingAttributes& attrs) {
     Check(cn.size() >= 4 && cn[cn.size() - 2] != ' ', property, cn);
   }
   char expected[200];
-  snprintf(expected, sizeof expected, "lg%x\nly%x\nlt%d\nlc%d\n", (unsigned)attrs.GROUPi,
-           (unsigned)attrs.LAYER.first, attrs.TYPE.first, attrs.COLOR.first);
+  snprintf(expected, sizeof expected, "lg%x\nly%x\nlt%d\nlc%d\n",
+           static_cast<unsigned>(attrs.GROUPi), static_cast<unsigned>(attrs.LAYER.first),
+           attrs.TYPE.first, attrs.COLOR.first);
   Expect(in, expected, property);
   if (attrs.TENS.first <= 9) Expect(in, "pn" + std::to_string(attrs.TENS.first) + "\n", property);
   Check(AtEnd(in), property, PeekLine(in));
@@ -211,7 +212,7 @@ Settings ApplyOptions(const uint8_t* bytes) {
   const char letters[] = {'a', 'b', 'c'};
   for (int i = 0; i < 3; i++) {
     if ((flags & (1 << i)) == 0) continue;
-    char letter = upper ? (char)(letters[i] - 'a' + 'A') : letters[i];
+    char letter = upper ? static_cast<char>(letters[i] - 'a' + 'A') : letters[i];
     opt(settings, (lead + letter + std::to_string((int8_t)bytes[1 + i])).c_str(), console);
   }
   if ((flags & 0x80) != 0) {
@@ -234,7 +235,7 @@ static int FuzzOne(const uint8_t* data, size_t size) {
   }
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> chunks = ReferenceChunks(input, Held::kInMemory, kLineLimit);
-  const MemoryRun run = ProcessInMemory(settings, input, (unsigned)chunks.size());
+  const MemoryRun run = ProcessInMemory(settings, input, static_cast<unsigned>(chunks.size()));
   const std::string& output = run.output;
   const CircleCount& count = run.scan.circle_count;
 
@@ -266,7 +267,7 @@ static int FuzzOne(const uint8_t* data, size_t size) {
     Expect(out, kEndBanner, "level 1 ends with its report");
     char report[200];
     snprintf(report, sizeof report, "#    jd_xmax= %d stepcnt= %d KYlengTotal= %.8f\n",
-             (int)chunks.size(), run.scan.stepcnt, run.scan.KYlengTotal);
+             static_cast<int>(chunks.size()), run.scan.stepcnt, run.scan.KYlengTotal);
     Expect(out, report, "level 1 ends with its report");
   }
   Check(settings.isTest >= 2 || run.report.empty(), "only levels 2 and 3 report", run.report);

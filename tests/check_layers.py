@@ -22,6 +22,13 @@ first, and no folder of tests/ is named like a layer, so an include always
 says which it means. Nor does src/ hold test programs: no file there but
 the driver's main.cc defines main.
 
+The files floor speaks of files, folders and handles only: no file of
+src/files, its tests included, says what the command makes of them
+(FLOOR_WORDS: the exchange file, the work file, the output, a run and its
+guard, the journal, the drawing and what is drawn in it). Before the tree
+is checked, each of those words is planted in a text and must be found
+there, so that a pattern that finds nothing cannot pass.
+
   check_layers.py SRC_DIR [TESTS_DIR]
 
 TESTS_DIR defaults to the tests folder beside SRC_DIR; tools/, bench/ and
@@ -55,6 +62,23 @@ WHOLE_COMMAND = {
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 MAIN = re.compile(r'^\s*int\s+main\s*\(', re.M)
 PROCESS_MAIN = ("driver", "main.cc")
+# The command's own words, which the files floor never says, each with a
+# text that plants it for the self-test.
+FLOOR_WORDS = [
+    (r"exchange", "// Opens the exchange file."),
+    (r"work[ _-]?files?", "// The work file is made afresh."),
+    (r"outputs?", "std::string output;"),
+    (r"(?<![A-Za-z])runs?(?![A-Za-z])|running", "// Another run holds it."),
+    (r"guards?", "bool TakeGuard();"),
+    (r"journals?", 'const char* kJournal = "x";'),
+    (r"drawings?", "// the drawing stays"),
+    (r"JWC_", 'fs.Remove("JWC_TEMP.$$$", &why);'),
+    (r"ellipses?|(?<![a-z])foc(i|us)(?![a-z])", "// one focus of an ellipse"),
+    (r"annotat", "// as annotated"),
+    (r"(?<![A-Za-z])(the|this) command", "// what the command writes"),
+    (r"(?<![A-Za-z])(host|cad)(?![A-Za-z])", "// the host starts it"),
+]
+FLOOR_PATTERN = re.compile("|".join("(?:%s)" % w for w, _ in FLOOR_WORDS), re.I)
 
 
 def test_folders(tests):
@@ -85,6 +109,29 @@ def check_file(path, shown, allowed, own_top, may_include_tests, tests, from_tes
     return text
 
 
+def floor_words(shown, text):
+    """Where text, the file `shown` of the files floor, says the command's words."""
+    found = []
+    for number, line in enumerate(text.splitlines(), 1):
+        m = FLOOR_PATTERN.search(line)
+        if m:
+            found.append('%s:%d says "%s": the files floor speaks of files only'
+                         % (shown, number, m.group(0)))
+    return found
+
+
+def floor_words_self_test():
+    """The words FLOOR_WORDS plants that the check would miss; none once it works."""
+    missed = []
+    for word, planted in FLOOR_WORDS:
+        text = "// A file of the floor.\n%s\n" % planted
+        if not floor_words("planted.cc", text):
+            missed.append("the check of the files floor's words misses %r in %r" % (word, planted))
+    if floor_words("plain.cc", "// Opens a file; namespace ellfoci; a folder's handle.\n"):
+        missed.append("the check of the files floor's words refuses a plain text")
+    return missed
+
+
 def violations(src, tests):
     found = []
     from_tests = test_folders(tests)
@@ -98,6 +145,8 @@ def violations(src, tests):
                               None, is_test, tests, from_tests, found)
             if MAIN.search(text) and (layer, name) != PROCESS_MAIN:
                 found.append("%s/%s defines main: a program of its own" % (layer, name))
+            if layer == "files":
+                found.extend(floor_words("%s/%s" % (layer, name), text))
     root = os.path.join(src, os.pardir)
     for program, (allowed, is_test_program) in PROGRAMS.items():
         folder = os.path.join(root, program)
@@ -130,12 +179,18 @@ def main():
     if not os.path.isdir(tests):
         print("FAIL: no tests folder", tests)
         return 1
+    missed = floor_words_self_test()
+    if missed:
+        for m in missed:
+            print("FAIL:", m)
+        return 1
     found = violations(src, tests)
     for v in found:
         print("FAIL:", v)
     if not found:
         print("ok: every include stays in its layer or goes below it, the programs beside "
-              "src/ use only the floors they need, and only tests include from tests/")
+              "src/ use only the floors they need, only tests include from tests/, and the "
+              "files floor says none of the command's words")
     return 1 if found else 0
 
 

@@ -87,8 +87,8 @@ void IniZokusei(const DrawingAttributes& attrs, TextWriter& fpw) {
   int kind = attrs.MOJIS.first;
   if (kind != 0 && kind <= 10) Emit(fpw, "cn%d\n", kind);
   // Layer group and layer are hexadecimal in the exchange file.
-  Emit(fpw, "lg%x\nly%x\nlt%d\nlc%d\n", (unsigned)attrs.GROUPi, (unsigned)attrs.LAYER.first,
-       attrs.TYPE.first, attrs.COLOR.first);
+  Emit(fpw, "lg%x\nly%x\nlt%d\nlc%d\n", static_cast<unsigned>(attrs.GROUPi),
+       static_cast<unsigned>(attrs.LAYER.first), attrs.TYPE.first, attrs.COLOR.first);
   if (attrs.TENS.first <= 9) Emit(fpw, "pn%d\n", attrs.TENS.first);
 }
 

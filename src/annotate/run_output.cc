@@ -25,12 +25,12 @@ Scan WriteRunOutput(const ScanContext& context, TextReader& fp, unsigned jd_xmax
   if (scan.circle_count.iNoEllipse == 1) Emit(fpw, "%s", kNotEllipseNotice);
   if (settings.isTest == 2) {
     Emit(report, "%s\n", kEndBanner);
-    Emit(report, "# jd_xmax= %d stepcnt= %d \n", (int)jd_xmax, scan.stepcnt);
+    Emit(report, "# jd_xmax= %d stepcnt= %d \n", static_cast<int>(jd_xmax), scan.stepcnt);
   }
   if (settings.isTest == 1) {
     Emit(fpw, "%s\n", kEndBanner);
-    Emit(fpw, "#    jd_xmax= %d stepcnt= %d KYlengTotal= %s\n", (int)jd_xmax, scan.stepcnt,
-         FixedText(scan.KYlengTotal, 8).c_str());
+    Emit(fpw, "#    jd_xmax= %d stepcnt= %d KYlengTotal= %s\n", static_cast<int>(jd_xmax),
+         scan.stepcnt, FixedText(scan.KYlengTotal, 8).c_str());
   }
   IniZokusei(scan.attributes, fpw);
   return scan;

@@ -32,6 +32,8 @@ Outcome ReplaceExchangeFile(FileSystem& fs, TextWriter& written, const char* wor
   bool plain_or_none = now == Kind::kPlainFile || now == Kind::kNone;
   // The guard goes over to the work file first: Windows renames nothing
   // over a file that the run still holds open to lock it.
+  // A refused replace is no failure, and why it was refused is of no use:
+  // the copy in place below follows, and reports what fails there.
   if (work_is_plain && plain_or_none && (guard == nullptr || guard->HandOver(fs, work)) &&
       fs.ReplaceInOneStep(work, exchange, nullptr)) {
     // The new name must stand after a power cut before the run says done.

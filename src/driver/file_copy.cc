@@ -69,7 +69,7 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
   FileId journal_id;
   Outcome journaled = WriteJournal(fs, journal, header, to_before, &journal_id);
   if (!journaled.done()) {
-    target->Close();  // nothing was written through it
+    (void)target->Close();  // nothing was written through it: the journal's failure is the one
     return journaled;
   }
   fs.BeginStep(kStepCopyInPlace);
@@ -81,16 +81,19 @@ Outcome Tcopy(FileSystem& fs, const char* from, const char* to, const std::strin
       return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal, stays);
     }
     // A work file that stays is an ordinary leftover for the next run.
-    fs.Remove(from, nullptr);
+    (void)fs.Remove(from, nullptr);
     return Outcome{};
   }
   if (written == Written::kPart) {
     // The old content goes back; only if that fails too does the journal
     // stay, for the next run to put it back.
+    // The copy's failure is the one reported: put_back tells how far the
+    // way back got, and a journal that stays is the next run's to act on.
     Written put_back;
     fs.BeginStep(kStepPutBack);
-    WriteOver(fs, to, to_before, to_id, &put_back, nullptr);
-    if (put_back == Written::kWhole) fs.RemoveIfStill(journal, journal_id, nullptr);
+    FileError put_back_why;
+    (void)WriteOver(fs, to, to_before, to_id, &put_back, &put_back_why);
+    if (put_back == Written::kWhole) (void)fs.RemoveIfStill(journal, journal_id, &put_back_why);
   }
   // Written::kWhole: the output is on the disk but its close failed; the
   // journal stays for the next run, which undoes the copy and works again.

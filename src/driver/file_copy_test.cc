@@ -93,6 +93,13 @@ TEST_F(FileCopyTest, FailuresNameTheFileWithMinusOne) {
        "-1 write dst",
        "1\r\n",
        true},
+      // No room for the put-back either: still the copy's message.
+      {"src",
+       "dst",
+       {{Op::kSync, "dst"}, {Op::kNoRoom, "dst", 1, kStepPutBack}},
+       "-1 write dst",
+       "1\r\n",
+       true},
       // The copy is on the disk, but its close failed.
       {"src", "dst", {{Op::kClose, "dst"}}, "-1 write dst", "1\r\n", true},
       // The copy is on the disk, but the journal will not go.

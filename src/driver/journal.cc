@@ -39,14 +39,17 @@ bool ReadUpTo(ReadHandle& file, char* buf, size_t n, size_t* got) {
 }
 
 // Opens the journal and reads past its header of `length` bytes: null where
-// it does not open or read that far.
-std::unique_ptr<ReadHandle> OpenJournalBody(FileSystem& fs, const char* journal, size_t length) {
-  std::unique_ptr<ReadHandle> file = fs.OpenToRead(journal, nullptr);
+// it does not open or read that far, with *why saying why.
+std::unique_ptr<ReadHandle> OpenJournalBody(FileSystem& fs, const char* journal, size_t length,
+                                            FileError* why) {
+  std::unique_ptr<ReadHandle> file = fs.OpenToRead(journal, why);
   if (file == nullptr) return nullptr;
   std::vector<char> head(length);
   size_t got = 0;
   if (!ReadUpTo(*file, head.data(), length, &got) || got != length) {
-    file->Close();
+    *why = file->Why();
+    // The read's failure is the one to tell; the close only lets go.
+    (void)file->Close();
     return nullptr;
   }
   return file;
@@ -65,25 +68,31 @@ bool HashRest(ReadHandle& file, Sha256& hash) {
 enum class Found { kWhole, kNotWhole, kUnreadable };
 
 // Reads the journal's header, of a journal Stat told as `st`, and checks
-// the input it holds against it.
+// the input it holds against it; *why says why it is kUnreadable.
 Found ReadJournal(FileSystem& fs, const char* journal, const FileStat& st, JournalHeader* header,
-                  size_t* length) {
-  std::unique_ptr<ReadHandle> file = fs.OpenToRead(journal, nullptr);
+                  size_t* length, FileError* why) {
+  std::unique_ptr<ReadHandle> file = fs.OpenToRead(journal, why);
   if (file == nullptr) return Found::kUnreadable;
   std::string head(kHeaderMax, '\0');
   size_t got = 0;
   if (!ReadUpTo(*file, head.data(), head.size(), &got)) {
-    file->Close();
+    *why = file->Why();
+    // The read's failure is the one to tell; the close only lets go.
+    (void)file->Close();
     return Found::kUnreadable;
   }
   head.resize(got);
   if (!ParseJournalHeader(head, header, length) || st.size != *length + header->input_size) {
-    file->Close();
+    // What was read is all that counts: the journal is not whole.
+    (void)file->Close();
     return Found::kNotWhole;
   }
   Sha256 hash;
   hash.Add(head.data() + *length, head.size() - *length);
-  if (!HashRest(*file, hash)) return Found::kUnreadable;
+  if (!HashRest(*file, hash)) {
+    *why = file->Why();
+    return Found::kUnreadable;
+  }
   return hash.HexDigest() == header->input_hash ? Found::kWhole : Found::kNotWhole;
 }
 
@@ -95,6 +104,8 @@ bool OutputKept(FileSystem& fs, const char* work, const JournalHeader& header,
   if (!IsOwnLeftover(st, drawing) || !(st.id == header.work) || st.size != header.output_size) {
     return false;
   }
+  // A work file that does not read is no output kept: the exchange file is
+  // then judged without it, so why it failed is of no use.
   std::unique_ptr<ReadHandle> file = fs.OpenToRead(work, nullptr);
   Sha256 hash;
   return file != nullptr && HashRest(*file, hash) && hash.HexDigest() == header.output_hash;
@@ -116,16 +127,17 @@ bool ReadPiece(ReadHandle* file, char* buf, size_t n) {
 }
 
 // Compares the exchange file, of `size` bytes, with the input in the
-// journal and, where `output` is open, the output, offset by offset.
+// journal and, where `output` is open, the output, offset by offset; *why
+// says why it is kUnreadable, where the exchange file told.
 Drawing Compare(FileSystem& fs, const char* exchange, unsigned long long size, ReadHandle& input,
-                ReadHandle* output, const JournalHeader& header) {
+                ReadHandle* output, const JournalHeader& header, FileError* why) {
   const unsigned long long in_size = header.input_size, out_size = header.output_size;
   // A copy and its way back only ever give the exchange file a size from
   // the one to the other: any other size is another file, and is not read.
   if (size < std::min(in_size, out_size) || size > std::max(in_size, out_size)) {
     return Drawing::kWrittenSince;
   }
-  std::unique_ptr<ReadHandle> file = fs.OpenToRead(exchange, nullptr);
+  std::unique_ptr<ReadHandle> file = fs.OpenToRead(exchange, why);
   if (file == nullptr) return Drawing::kUnreadable;
   // Without the output, only its digest tells a copy that had finished.
   const bool hash_it = output == nullptr && size == out_size;
@@ -157,7 +169,11 @@ Drawing Compare(FileSystem& fs, const char* exchange, unsigned long long size, R
     if (hash_it) hash.Add(got_buf.data(), got);
     at += got;
   }
-  if (!file->Close() || !read_ok) return Drawing::kUnreadable;
+  if (!read_ok) *why = file->Why();
+  if (!file->Close() || !read_ok) {
+    if (read_ok) *why = file->Why();
+    return Drawing::kUnreadable;
+  }
   // A file that changed its size while it was read is no stopped copy's.
   bool whole_read = !(is_input || each_from_a_copy || hash_it) || at == size;
   if (!whole_read) return Drawing::kWrittenSince;
@@ -168,10 +184,11 @@ Drawing Compare(FileSystem& fs, const char* exchange, unsigned long long size, R
 }
 
 // Writes the input, read from the journal's body, back over the exchange
-// file, the file of identity id, and takes it to the disk.
+// file, the file of identity id, and takes it to the disk; *why says why it
+// did not, where the exchange file told.
 bool WriteBack(FileSystem& fs, const char* exchange, const FileId& id, ReadHandle& input,
-               unsigned long long in_size) {
-  std::unique_ptr<WriteHandle> to = fs.OpenToOverwrite(exchange, in_size, &id, nullptr);
+               unsigned long long in_size, FileError* why) {
+  std::unique_ptr<WriteHandle> to = fs.OpenToOverwrite(exchange, in_size, &id, why);
   if (to == nullptr) return false;
   std::vector<char> buf(kPiece);
   bool ok = true;
@@ -181,7 +198,12 @@ bool WriteBack(FileSystem& fs, const char* exchange, const FileId& id, ReadHandl
     at += n;
   }
   ok = ok && to->Flush() && to->Cut() && to->Sync();
-  return to->Close() && ok;
+  if (!ok) *why = to->Why();
+  if (!to->Close() && ok) {
+    *why = to->Why();
+    return false;
+  }
+  return ok;
 }
 
 // Removes the journal of identity id; a failure is reported.
@@ -194,10 +216,11 @@ Outcome RemoveJournal(FileSystem& fs, const char* journal, const FileId& id) {
 }
 
 // A journal or an exchange file that the undoing of a stopped copy cannot
-// read.
-Outcome Unreadable(const char* name) {
+// read, for the reason `why`.
+Outcome Unreadable(const char* name, const FileError& why) {
   Reason reason;
   reason.cause = Cause::kRecoveryUnreadable;
+  reason.error = why;
   reason.name = name;
   return Outcome::Failed(Status::kFileFailed, Verb::kRead, name, reason);
 }
@@ -266,7 +289,10 @@ Outcome WriteJournal(FileSystem& fs, const char* journal, const JournalHeader& h
   // before the first byte of the exchange file is written over.
   ok = ok && fs.SyncFolder(&why);
   if (ok) return Outcome{};
-  fs.RemoveIfStill(journal, made, nullptr);
+  // The write's failure is the one reported; a journal left behind is not
+  // whole, and the next run removes it.
+  FileError not_removed;
+  (void)fs.RemoveIfStill(journal, made, &not_removed);
   return Outcome::Failed(Status::kFileFailed, Verb::kWrite, journal,
                          SystemReason(why, input.size()));
 }
@@ -282,9 +308,10 @@ Outcome RecoverStoppedCopy(FileSystem& fs, const char* journal, const char* work
   if (!IsOwnLeftover(st, drawing)) return Outcome{};
   JournalHeader header;
   size_t length = 0;
-  switch (ReadJournal(fs, journal, st, &header, &length)) {
+  FileError why;
+  switch (ReadJournal(fs, journal, st, &header, &length, &why)) {
     case Found::kUnreadable:
-      return Unreadable(journal);
+      return Unreadable(journal, why);
     case Found::kNotWhole:
       // Stopped while it was written: the exchange file was not touched.
       return RemoveJournal(fs, journal, st.id);
@@ -293,31 +320,36 @@ Outcome RecoverStoppedCopy(FileSystem& fs, const char* journal, const char* work
   }
   // Without the exchange file, the drawing the journal belongs to is gone.
   if (drawing.kind == Kind::kPlainFile) {
-    std::unique_ptr<ReadHandle> input = OpenJournalBody(fs, journal, length);
-    if (input == nullptr) return Unreadable(journal);
+    std::unique_ptr<ReadHandle> input = OpenJournalBody(fs, journal, length, &why);
+    if (input == nullptr) return Unreadable(journal, why);
+    // The output is only read, once it was found whole: where it does not
+    // open after all, the exchange file is judged without it.
     std::unique_ptr<ReadHandle> output;
     if (OutputKept(fs, work, header, drawing)) output = fs.OpenToRead(work, nullptr);
-    Drawing found = Compare(fs, exchange, drawing.size, *input, output.get(), header);
-    if (output != nullptr) output->Close();
+    Drawing found = Compare(fs, exchange, drawing.size, *input, output.get(), header, &why);
+    // Below, the closes of files that were only read let go of them: what
+    // was read is what counts.
+    if (output != nullptr) (void)output->Close();
     if (found == Drawing::kUnreadable) {
-      input->Close();
-      return Unreadable(exchange);
+      (void)input->Close();
+      return Unreadable(exchange, why);
     }
     if (found == Drawing::kStoppedCopy) {
       // From the journal's body again, from its start.
-      input->Close();
-      input = OpenJournalBody(fs, journal, length);
-      if (input == nullptr) return Unreadable(journal);
-      bool written_back = WriteBack(fs, exchange, drawing.id, *input, header.input_size);
-      input->Close();
+      (void)input->Close();
+      input = OpenJournalBody(fs, journal, length, &why);
+      if (input == nullptr) return Unreadable(journal, why);
+      bool written_back = WriteBack(fs, exchange, drawing.id, *input, header.input_size, &why);
+      (void)input->Close();
       // The journal stays for the next run to try again.
       if (!written_back) {
         Reason kept;
         kept.cause = Cause::kRecoveryNotWritten;
+        kept.error = why;
         return Outcome::Failed(Status::kFileFailed, Verb::kWrite, exchange, kept);
       }
     } else {
-      input->Close();
+      (void)input->Close();
     }
   }
   Outcome removed = RemoveJournal(fs, journal, st.id);
@@ -326,7 +358,8 @@ Outcome RecoverStoppedCopy(FileSystem& fs, const char* journal, const char* work
   // file there is the leftover check's to judge.
   FileStat left = fs.Stat(work, Links::kAsThemselves);
   if (IsOwnLeftover(left, fs.Stat(exchange, Links::kFollow)) && left.id == header.work) {
-    fs.RemoveIfStill(work, left.id, nullptr);
+    // One that stays is an ordinary leftover, which the run removes next.
+    (void)fs.RemoveIfStill(work, left.id, nullptr);
   }
   return Outcome{};
 }

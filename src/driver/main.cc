@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   ellfoci::MakeOversizeWritesFail();
   ellfoci::TextWriter out = ellfoci::ConsoleWriter(stdout);
   ellfoci::TextWriter err = ellfoci::ConsoleWriter(stderr);
-  std::unique_ptr<ellfoci::FileSystem> fs = ellfoci::SystemFileSystem();
+  std::unique_ptr<ellfoci::FileSystem> fs = ellfoci::SystemFileSystem(ellfoci::ReplaceRetries());
   ellfoci::Console console{out, err, ellfoci::ConsoleLanguage()};
   return ellfoci::RunAndReport(argc, argv, *fs, console);
 }

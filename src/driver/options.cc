@@ -183,7 +183,7 @@ static void EchoSettings(const Settings& settings, TextWriter& report) {
 }
 
 void opt(Settings& settings, const char* arg, const Console& console) {
-  int letter = arg[0] != '\0' ? tolower((unsigned char)arg[1]) : '\0';
+  int letter = arg[0] != '\0' ? tolower(static_cast<unsigned char>(arg[1])) : '\0';
   const OptionRow* row = letter != '\0' ? RowOf(letter) : nullptr;
   if (row == nullptr) {
     Emit(console.err, "\n illegal Option.\n");

@@ -197,7 +197,7 @@ TEST(OptionsTest, ExactFormsAskForTheUsageAnywhere) {
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     std::string shown;
     for (const char* a : c.args) shown += std::string(a) + " ";
-    EXPECT_EQ(AsksForUsage((int)argv.size(), argv.data()), c.asks) << shown;
+    EXPECT_EQ(AsksForUsage(static_cast<int>(argv.size()), argv.data()), c.asks) << shown;
   }
 }
 

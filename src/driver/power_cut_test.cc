@@ -199,8 +199,8 @@ TEST(PowerCutTest, AfterEveryOperationOfEveryKindOfRun) {
         kind.set_up(memory);
         memory.CutPowerAfter(n);
         RunAs(memory, kind);
-        ASSERT_EQ(memory.log(),
-                  std::vector<std::string>(ops.begin(), ops.begin() + (std::ptrdiff_t)n))
+        ASSERT_EQ(memory.log(), std::vector<std::string>(
+                                    ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(n)))
             << at;
         memory.PowerCut(end);
 

@@ -112,6 +112,8 @@ static Outcome RunSteps(int argc, char** argv, FileSystem& fs, Console console) 
   return Outcome{};
 }
 
+HeldFileRetries ReplaceRetries() { return HeldFileRetries{{0, 50, 100, 150, 250, 450}}; }
+
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console) {
   if (AsksForUsage(argc, argv)) {
     std::string usage = UsageText(console.language);

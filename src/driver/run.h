@@ -34,6 +34,12 @@ namespace ellfoci {
 // journal kept for the next run to put it back.
 int RunAndReport(int argc, char** argv, FileSystem& fs, Console console);
 
+// How the copy-back's replace waits for another program that holds the
+// exchange file for a moment (a scanner, an indexer): tried again with
+// growing pauses for about a second before the run falls back to the copy
+// in place. For the system's file system that main hands the run.
+HeldFileRetries ReplaceRetries();
+
 }  // namespace ellfoci
 
 #endif  // ELLFOCI_DRIVER_RUN_H_

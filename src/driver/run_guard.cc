@@ -34,7 +34,8 @@ Outcome NoExchangeFile(FileSystem& fs) {
   if (name != nullptr) {
     // Only to ask the system why: a plain file, opened to read, never waits.
     std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, &why);
-    if (file != nullptr) file->Close();
+    // Opened after all: nothing was read, and the message stands as it is.
+    if (file != nullptr) (void)file->Close();
   } else if (fs.Stat(kExchangeFile, Links::kFollow).kind == Kind::kNone) {
     // What stands under the other spelling is what names that ignore case
     // would show under this one.
@@ -44,9 +45,10 @@ Outcome NoExchangeFile(FileSystem& fs) {
                          ExchangeReason(fs, name != nullptr ? name : kExchangeFile, why));
 }
 
-Outcome AnotherRun(Cause cause) {
+Outcome AnotherRun(Cause cause, const FileError& why = {}) {
   Reason reason;
   reason.cause = cause;
+  reason.error = why;
   return Outcome::Failed(Status::kFileFailed, Verb::kOpen, kWorkFile, reason);
 }
 
@@ -60,18 +62,20 @@ Outcome RunGuard::Take(FileSystem& fs) {
     std::unique_ptr<FileLock> lock;
     FileId locked;
     opened = true;
-    switch (fs.LockFile(name, &lock, &locked)) {
-      case Guard::kTaken:
+    FileError why;
+    switch (fs.LockFile(name, &lock, &locked, &why)) {
+      case Locking::kTaken:
         break;
-      case Guard::kNotOpened:
+      case Locking::kNotOpened:
         // Gone or swapped since it was looked at, or not to be read: looked
-        // for again, and a file that never opens is one the run cannot read.
+        // for again, and a file that never opens is one the run cannot read,
+        // whose reason NoExchangeFile asks of the file as it then stands.
         opened = false;
         continue;
-      case Guard::kHeldElsewhere:
+      case Locking::kHeldElsewhere:
         return AnotherRun(Cause::kAnotherRun);
-      case Guard::kUnavailable:
-        return AnotherRun(Cause::kNoGuard);
+      case Locking::kUnavailable:
+        return AnotherRun(Cause::kNoGuard, why);
     }
     // A run that is renaming its output over the exchange file holds its
     // work file. Only a file that may be a run's own is asked: nothing of
@@ -81,7 +85,9 @@ Outcome RunGuard::Take(FileSystem& fs) {
     if (IsOwnLeftover(work, exchange)) {
       std::unique_ptr<FileLock> work_lock;
       FileId work_id;
-      if (fs.LockFile(kWorkFile, &work_lock, &work_id) == Guard::kHeldElsewhere)
+      // Only a lock held elsewhere counts here: a work file that does not
+      // lock for any other reason is no other run's, and no failure.
+      if (fs.LockFile(kWorkFile, &work_lock, &work_id, nullptr) == Locking::kHeldElsewhere)
         return AnotherRun(Cause::kAnotherRun);
     }
     // Asked last: a rename over the name between the lock and the look at
@@ -99,7 +105,8 @@ Outcome RunGuard::Take(FileSystem& fs) {
 bool RunGuard::HandOver(FileSystem& fs, const char* work) {
   std::unique_ptr<FileLock> lock;
   FileId locked;
-  if (fs.LockFile(work, &lock, &locked) != Guard::kTaken) return false;
+  // A hand-over refused is no failure: the caller copies in place instead.
+  if (fs.LockFile(work, &lock, &locked, nullptr) != Locking::kTaken) return false;
   work_ = std::move(lock);
   exchange_.reset();
   return true;

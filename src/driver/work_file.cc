@@ -15,7 +15,9 @@ void RemoveOwnLeftover(FileSystem& fs, const char* work, const char* exchange) {
   FileStat leftover = fs.Stat(work, Links::kAsThemselves);
   if (leftover.kind == Kind::kNone) return;
   if (IsOwnLeftover(leftover, fs.Stat(exchange, Links::kFollow))) {
-    fs.RemoveIfStill(work, leftover.id, nullptr);
+    // One that stays keeps the work file from being made, and that failure
+    // is reported, with the system's words of its own.
+    (void)fs.RemoveIfStill(work, leftover.id, nullptr);
   }
 }
 

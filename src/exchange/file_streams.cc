@@ -46,7 +46,8 @@ bool OpenFile(FileSystem& fs, const char* name, TextReader& in, std::string* kep
     // Only a hint: the file read may be another by then, and the string
     // grows as ever where it is larger.
     FileStat st = fs.Stat(name, Links::kFollow);
-    if (st.kind == Kind::kPlainFile && st.size <= kKeptRoomMost) kept->reserve((size_t)st.size);
+    if (st.kind == Kind::kPlainFile && st.size <= kKeptRoomMost)
+      kept->reserve(static_cast<size_t>(st.size));
   }
   std::unique_ptr<ReadHandle> file = fs.OpenToRead(name, why);
   bool opened = file != nullptr;

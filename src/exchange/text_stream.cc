@@ -157,8 +157,8 @@ size_t ReadChunk(TextReader& in, char* line) {
     const char* data = in.buf_.data() + in.pos_;
     size_t avail = in.len_ - in.pos_;
     if (avail > kChunkMax - n) avail = kChunkMax - n;
-    const char* nl = (const char*)memchr(data, '\n', avail);
-    size_t take = nl != nullptr ? (size_t)(nl - data) + 1 : avail;
+    const char* nl = static_cast<const char*>(memchr(data, '\n', avail));
+    size_t take = nl != nullptr ? static_cast<size_t>(nl - data) + 1 : avail;
     memcpy(line + n, data, take);
     n += take;
     in.pos_ += take;
@@ -195,8 +195,8 @@ void WriteText(TextWriter& out, const char* text, size_t len) {
   char buf[1024];
   size_t n = 0;
   while (len > 0) {
-    const char* nl = (const char*)memchr(text, '\n', len);
-    size_t run = nl != nullptr ? (size_t)(nl - text) : len;
+    const char* nl = static_cast<const char*>(memchr(text, '\n', len));
+    size_t run = nl != nullptr ? static_cast<size_t>(nl - text) : len;
     if (n + run + 2 > sizeof buf) {
       out.Put(buf, n);
       n = 0;
@@ -234,16 +234,16 @@ void Emit(TextWriter& out, const char* format, ...) {
     out.error_ = true;
     return;
   }
-  if ((size_t)n < sizeof buf) {
-    WriteText(out, buf, (size_t)n);
+  if (static_cast<size_t>(n) < sizeof buf) {
+    WriteText(out, buf, static_cast<size_t>(n));
     return;
   }
   // A long text argument: formatted again into a buffer of its size.
-  std::string big((size_t)n + 1, '\0');
+  std::string big(static_cast<size_t>(n) + 1, '\0');
   va_start(args, format);
   vsnprintf(big.data(), big.size(), format, args);
   va_end(args);
-  WriteText(out, big.data(), (size_t)n);
+  WriteText(out, big.data(), static_cast<size_t>(n));
 }
 
 }  // namespace ellfoci

@@ -13,7 +13,7 @@ const char* FieldsFrom(const char* line, size_t len, size_t pos) {
 }
 
 static const char* SkipSpace(const char* p) {
-  while (IsSpace((unsigned char)*p)) p++;
+  while (IsSpace(static_cast<unsigned char>(*p))) p++;
   return p;
 }
 
@@ -32,21 +32,22 @@ static bool ReadMagnitude(const char*& cursor, int base, unsigned long long limi
   const char* p = SkipSpace(cursor);
   *negative = false;
   if (*p == '+' || *p == '-') *negative = *p++ == '-';
-  if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && IsXDigit((unsigned char)p[2])) {
+  if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+      IsXDigit(static_cast<unsigned char>(p[2]))) {
     p += 2;
   }
   unsigned long long m = 0;
   const char* start = p;
   for (;; p++) {
     int d;
-    if (IsDigit((unsigned char)*p)) {
+    if (IsDigit(static_cast<unsigned char>(*p))) {
       d = *p - '0';
-    } else if (base == 16 && IsXDigit((unsigned char)*p)) {
-      d = ToLower((unsigned char)*p) - 'a' + 10;
+    } else if (base == 16 && IsXDigit(static_cast<unsigned char>(*p))) {
+      d = ToLower(static_cast<unsigned char>(*p)) - 'a' + 10;
     } else {
       break;
     }
-    m = m * (unsigned)base + (unsigned)d;
+    m = m * static_cast<unsigned>(base) + static_cast<unsigned>(d);
     if (m > limit) m = limit + 1;
   }
   if (p == start) return false;
@@ -57,14 +58,16 @@ static bool ReadMagnitude(const char*& cursor, int base, unsigned long long limi
 
 // Clamps a signed magnitude (saturated just past INT_MAX + 1) to int.
 static int ClampDecimal(bool negative, unsigned long long m) {
-  if (negative) return m > (unsigned long long)INT_MAX ? INT_MIN : -(int)m;
-  return m > (unsigned long long)INT_MAX ? INT_MAX : (int)m;
+  if (negative)
+    return m > static_cast<unsigned long long>(INT_MAX) ? INT_MIN : -static_cast<int>(m);
+  return m > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(m);
 }
 
 bool ReadDec(const char*& cursor, int* value) {
   bool negative;
   unsigned long long m;
-  if (!ReadMagnitude(cursor, 10, (unsigned long long)INT_MAX + 1, &negative, &m)) return false;
+  if (!ReadMagnitude(cursor, 10, static_cast<unsigned long long>(INT_MAX) + 1, &negative, &m))
+    return false;
   *value = ClampDecimal(negative, m);
   return true;
 }
@@ -75,9 +78,9 @@ bool ReadHex(const char*& cursor, int* value) {
   if (!ReadMagnitude(cursor, 16, 0xffffffffULL, &negative, &m)) return false;
   // Like strtoul: an overflowing magnitude gives all ones whatever the sign;
   // otherwise a minus sign negates modulo 2^32.
-  unsigned int bits = m > 0xffffffffULL ? 0xffffffffu : (unsigned int)m;
+  unsigned int bits = m > 0xffffffffULL ? 0xffffffffu : static_cast<unsigned int>(m);
   if (negative && m <= 0xffffffffULL) bits = 0u - bits;
-  *value = (int)bits;
+  *value = static_cast<int>(bits);
   return true;
 }
 

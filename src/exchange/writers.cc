@@ -75,13 +75,13 @@ static void PutInt(Record& r, int n) {
   char* end = buf + sizeof buf;
   char* p = end;
   // The magnitude in unsigned arithmetic, where that of INT_MIN fits too.
-  unsigned magnitude = n < 0 ? 0u - (unsigned)n : (unsigned)n;
+  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   do {
-    *--p = (char)('0' + magnitude % 10);
+    *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (n < 0) *--p = '-';
-  Put(r, p, (size_t)(end - p));
+  Put(r, p, static_cast<size_t>(end - p));
 }
 
 // Writes the record, which ends with its newline. Most records are one
@@ -192,7 +192,7 @@ void MojiOutD2(TextWriter& out, double x, double y, int n, int m) {  // ...\"%d,
 void SolidSQ(TextWriter& out, double x1, double y1, double x2, double y2, double x3, double y3,
              double x4, double y4, int color) {
   // "lc10 #%x \n", then "sl" and eight times "%.12f ".
-  Emit(out, "lc10 #%x \n", (unsigned)color);
+  Emit(out, "lc10 #%x \n", static_cast<unsigned>(color));
   const double v[] = {x1, y1, x2, y2, x3, y3, x4, y4};
   Record r;
   Put(r, "sl ");

@@ -149,7 +149,7 @@ TEST(WritersTest, RecordsAsTheirFormatsPrintThem) {
     std::function<std::string(const double*)> printed;
   };
   auto print = [](const char* format, auto... args) {
-    std::string s((size_t)snprintf(nullptr, 0, format, args...), '\0');
+    std::string s(static_cast<size_t>(snprintf(nullptr, 0, format, args...)), '\0');
     snprintf(s.data(), s.size() + 1, format, args...);
     return s;
   };

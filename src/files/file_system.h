@@ -1,17 +1,18 @@
-// Every file operation of a run, behind one seam.
+// Every operation on files and folders, behind one seam.
 //
-// The run opens, renames and removes files only through a FileSystem. The
+// A caller opens, renames and removes files only through a FileSystem. The
 // process hands in the system's own (SystemFileSystem); tests hand in one
 // in memory, whose power they can cut, or one that makes chosen operations
-// fail, so that each failure path of a run is tried on both builds. Names
-// are relative to the current folder.
+// fail, so that each failure path is tried on both builds. Names are
+// relative to the current folder.
 //
-// Layer: files, the floor under exchange; includes nothing outside it.
+// Layer: files, a floor of its own; includes nothing outside it.
 #ifndef ELLFOCI_FILES_FILE_SYSTEM_H_
 #define ELLFOCI_FILES_FILE_SYSTEM_H_
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/file_handle.h"
 
@@ -22,7 +23,7 @@ namespace ellfoci {
 enum class Links { kFollow, kAsThemselves };
 
 // How a try to lock a file (LockFile) ended.
-enum class Guard {
+enum class Locking {
   kTaken,          // held until released
   kHeldElsewhere,  // another lock holds it: of another process, or another of this one
   kNotOpened,      // nothing that opens as a plain file stands under the name
@@ -54,9 +55,9 @@ struct FileStat {
   Kind kind = Kind::kNone;
   unsigned long long size = 0;  // in bytes
   unsigned long names = 0;      // how many names the file has (hard links)
-  bool users_own = false;       // the user running the command owns it (Windows: always)
-  // (Windows) its final path leads out of the folder: a link of Wine's
-  // host, which Windows sees as a plain file.
+  bool users_own = false;       // the process's own user owns it (Windows: always)
+  // (Windows) its final path leads out of the folder: a link of the system
+  // Wine works on, which Windows sees as a plain file.
   bool outside_folder = false;
   FileId id;
 
@@ -103,36 +104,36 @@ class FileSystem {
   // emptying it: a file whose mode or attribute says read-only is refused
   // whoever asks. A missing file is no refusal, nor is another program's
   // hold on it that may end (a sharing violation on Windows).
-  virtual bool MayWrite(const char* name) = 0;
+  [[nodiscard]] virtual bool MayWrite(const char* name) = 0;
   // Whether the folder holds an entry spelled exactly as name: where names
-  // ignore case, "jwc_temp.txt" opens "JWC_TEMP.TXT" too, but only one of
+  // ignore case, "data.txt" opens "DATA.TXT" too, but only one of
   // them is its stored name.
-  virtual bool HasEntrySpelled(const char* name) = 0;
+  [[nodiscard]] virtual bool HasEntrySpelled(const char* name) = 0;
   // Takes the current folder's entries to the disk: the names made,
   // renamed and removed so far stand after a power cut. A file's own Sync
   // takes its bytes there, not its name. False where the disk refused;
   // true where the system needs no such step (Windows, whose renames write
   // through and whose file flushes take their names along) or has none for
   // this file system.
-  virtual bool SyncFolder(FileError* why) = 0;
+  [[nodiscard]] virtual bool SyncFolder(FileError* why) = 0;
 
   // Renames from to to unless something already stands under to, in one
   // step: a file that appears under to meanwhile is never replaced. A to
   // that is from itself under a second name is no other file. Returns
   // whether it renamed.
-  virtual bool RenameNoReplace(const char* from, const char* to, FileError* why) = 0;
+  [[nodiscard]] virtual bool RenameNoReplace(const char* from, const char* to, FileError* why) = 0;
   // Renames the plain file from over the plain file to (or to no file) in
   // one step: afterwards to is from's content, before it is its own, and
   // after a SyncFolder that holds across a power cut too. to keeps its
   // permissions. False, with nothing changed, where the system refuses.
-  virtual bool ReplaceInOneStep(const char* from, const char* to, FileError* why) = 0;
+  [[nodiscard]] virtual bool ReplaceInOneStep(const char* from, const char* to, FileError* why) = 0;
   // Removes the file name; whether it did.
-  virtual bool Remove(const char* name, FileError* why) = 0;
+  [[nodiscard]] virtual bool Remove(const char* name, FileError* why) = 0;
   // Removes the plain file under name only if it is still the file `id`
   // (as Stat told it, the name taken as itself): a file swapped in under
   // the name since is not removed. A read-only file goes too. Whether it
   // removed it.
-  virtual bool RemoveIfStill(const char* name, const FileId& id, FileError* why) = 0;
+  [[nodiscard]] virtual bool RemoveIfStill(const char* name, const FileId& id, FileError* why) = 0;
 
   // Locks the file under name (links followed, never waiting on what
   // stands there, only a plain file) for this process alone: an exclusive
@@ -145,24 +146,35 @@ class FileSystem {
   // however it ends, and leaves nothing on the disk. Takes no lock that is
   // held, by another process or another lock of this one; waits for none.
   // Says how the try ended; *held, and *locked (the identity of the file
-  // locked, as its handle tells it), are set only when kTaken.
-  virtual Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) = 0;
+  // locked, as its handle tells it), are set only when kTaken; *why says
+  // why, where given, when kNotOpened or kUnavailable.
+  [[nodiscard]] virtual Locking LockFile(const char* name, std::unique_ptr<FileLock>* held,
+                                         FileId* locked, FileError* why) = 0;
 
   // The current folder's full path, as the system spells it; "" where it
   // cannot tell (a file system of a test's, a folder whose path is gone).
   virtual std::string CurrentFolder() { return std::string(); }
 
-  // Names the step of a run that the operations after it belong to (the
-  // names of driver/steps.h), for a file system that tells operations by
-  // their step, as a test's does; the system's own has no use for it.
+  // Names the step of the caller's work that the operations after it
+  // belong to, for a file system that tells operations by their step, as a
+  // test's does; the system's own has no use for it.
   virtual void BeginStep(const char* step) { (void)step; }
 };
 
-// A file system of the system the command was built for.
-std::unique_ptr<FileSystem> SystemFileSystem();
+// How often, and after which pauses, a ReplaceInOneStep that another
+// program's open of the target refuses is tried again (Windows renames
+// nothing over a file that is held open; the POSIX systems never refuse
+// for that): the pause before each try, in milliseconds, the first try's
+// included. Empty: one try.
+struct HeldFileRetries {
+  std::vector<unsigned> pauses_ms;
+};
+
+// A file system of the system this program was built for.
+std::unique_ptr<FileSystem> SystemFileSystem(const HeldFileRetries& retries = HeldFileRetries());
 
 // Whether both names exist and lead to one file.
-bool SameFile(FileSystem& fs, const char* a, const char* b, Links links);
+[[nodiscard]] bool SameFile(FileSystem& fs, const char* a, const char* b, Links links);
 
 // Fills *why, where given, with words of a file system's own, where the
 // system itself gave no code (code 0); false, for a caller to return.

@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "files/file_system.h"
+#include "files/rename_by_link_posix.h"
 #include "files/stdio_files.h"
+#include "files/stdio_handle.h"
 #include "files/write_handle_posix.h"
 
 namespace ellfoci {
@@ -21,14 +23,14 @@ namespace ellfoci {
 namespace {
 
 // The byte a lock covers, far past any end a file has; the Windows build
-// locks the same byte, so that a native run and one under Wine meet.
+// locks the same byte, so that a Linux process and one under Wine meet.
 constexpr off_t kLockedByte = off_t{1} << 62;
 static_assert(sizeof(off_t) == 8, "a lock that far needs 64-bit offsets");
 
 FileId IdOf(const struct stat& st) {
   FileId id;
-  id.volume = (unsigned long long)st.st_dev;
-  id.index = (unsigned long long)st.st_ino;
+  id.volume = static_cast<unsigned long long>(st.st_dev);
+  id.index = static_cast<unsigned long long>(st.st_ino);
   return id;
 }
 
@@ -70,31 +72,17 @@ bool SyncCurrentFolder(FileError* why) {
 
 // Makes sure the blocks for the file's first `size` bytes are there, without
 // changing its size: afterwards writing them cannot fail for lack of room.
-// False only where the disk has no room; a file system that cannot reserve
-// says nothing about room.
+// False only where there is no room (LacksRoom: errno says which); a file
+// system that cannot reserve says nothing about room.
 bool ReserveRoom(int fd, unsigned long long size) {
   struct stat st;
   if (size == 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
 #if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
-  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, (off_t)size) == 0) return true;
-  return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
+  return !LacksRoom(errno);
 #else
   return true;
 #endif
-}
-
-// The rename as a link to the new name and an unlink of the old one, which
-// fails instead of replacing: the way of a file system that has no rename
-// refusing to replace. Not for folders.
-bool RenameByLink(const char* from, const char* to) {
-  // link fails with EEXIST where to exists; the old name goes only once the
-  // new one stands.
-  if (link(from, to) != 0) return false;
-  if (unlink(from) != 0) {
-    unlink(to);
-    return false;
-  }
-  return true;
 }
 
 // A C stream over the descriptor, which takes it over; null, with the
@@ -121,19 +109,19 @@ struct LockedFile : FileLock {
 // is not let go when the process closes another descriptor of the file, as
 // a classic fcntl lock is, and meets a second lock of this very process;
 // both kinds meet each other.
-Guard LockByte(int fd, bool writable) {
+Locking LockByte(int fd, bool writable) {
   struct flock range = {};
   range.l_type = writable ? F_WRLCK : F_RDLCK;
   range.l_whence = SEEK_SET;
   range.l_start = kLockedByte;
   range.l_len = 1;
 #ifdef F_OFD_SETLK
-  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Guard::kTaken;
-  if (errno == EINVAL && fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Locking::kTaken;
+  if (errno == EINVAL && fcntl(fd, F_SETLK, &range) == 0) return Locking::kTaken;
 #else
-  if (fcntl(fd, F_SETLK, &range) == 0) return Guard::kTaken;
+  if (fcntl(fd, F_SETLK, &range) == 0) return Locking::kTaken;
 #endif
-  return errno == EAGAIN || errno == EACCES ? Guard::kHeldElsewhere : Guard::kUnavailable;
+  return errno == EAGAIN || errno == EACCES ? Locking::kHeldElsewhere : Locking::kUnavailable;
 }
 
 class PosixFileSystem : public FileSystem {
@@ -163,7 +151,7 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                const FileId* must_be, FileError* why) override {
-    // Never waiting: a pipe swapped in under the name would hold the run.
+    // Never waiting: a pipe swapped in under the name would hold the caller.
     Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) return NoHandle<WriteHandle>(FailedWith(why, errno));
     struct stat st;
@@ -175,11 +163,8 @@ class PosixFileSystem : public FileSystem {
     if (flags == -1 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
       return NoHandle<WriteHandle>(FailedWith(why, errno));
     }
-    if (!ReserveRoom(file.get(), size)) {
-      FailedWith(why, errno);
-      if (why != nullptr) why->no_room = true;
-      return nullptr;
-    }
+    // A refused reservation sets why->no_room, from its code.
+    if (!ReserveRoom(file.get(), size)) return NoHandle<WriteHandle>(FailedWith(why, errno));
     return DescriptorWriter(file.release());
   }
 
@@ -195,19 +180,19 @@ class PosixFileSystem : public FileSystem {
                : S_ISDIR(st.st_mode) ? Kind::kFolder
                : S_ISLNK(st.st_mode) ? Kind::kLink
                                      : Kind::kOther;
-    out.size = (unsigned long long)st.st_size;
-    out.names = (unsigned long)st.st_nlink;
+    out.size = static_cast<unsigned long long>(st.st_size);
+    out.names = static_cast<unsigned long>(st.st_nlink);
     out.users_own = st.st_uid == geteuid();
     out.id = IdOf(st);
     return out;
   }
 
   bool MayWrite(const char* name) override {
-    // A file that no one may write is refused by its mode, whoever runs:
+    // A file that no one may write is refused by its mode, whoever asks:
     // root could open it for writing all the same.
     struct stat st;
     if (stat(name, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
-    // Not blocking: a pipe under the name must not hold the run up here.
+    // Not blocking: a pipe under the name must not hold the caller up here.
     Descriptor file(open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     return file.get() >= 0 || errno == ENOENT;
   }
@@ -244,8 +229,8 @@ class PosixFileSystem : public FileSystem {
 
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override {
     struct stat st, own;
-    // The output takes over the exchange file's permissions, as the copy in
-    // place keeps them; a rename refused gives the work file its own back.
+    // from takes over to's permissions, as a write over to's content would
+    // keep them; a rename refused gives from its own back.
     bool had_own = stat(from, &own) == 0;
     if (stat(to, &st) == 0) chmod(from, st.st_mode & 07777);
     if (rename(from, to) != 0) {
@@ -274,7 +259,8 @@ class PosixFileSystem : public FileSystem {
     return unlink(name) == 0 || FailedWith(why, errno);
   }
 
-  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override {
     // Open for writing where it may be, for a write lock; else for reading,
     // with a read lock, which still meets every write lock. Never waiting:
     // a pipe may stand there.
@@ -286,20 +272,46 @@ class PosixFileSystem : public FileSystem {
       lock = std::make_unique<LockedFile>(open(name, O_RDONLY | kFlags));
     }
     struct stat st;
-    if (lock->file.get() < 0 || fstat(lock->file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      return Guard::kNotOpened;
+    if (lock->file.get() < 0 || fstat(lock->file.get(), &st) != 0) {
+      FailedWith(why, errno);
+      return Locking::kNotOpened;
     }
-    Guard taken = LockByte(lock->file.get(), writable);
-    if (taken != Guard::kTaken) return taken;
+    if (!S_ISREG(st.st_mode)) {
+      FailedSaying(why, "not a plain file");
+      return Locking::kNotOpened;
+    }
+    Locking taken = LockByte(lock->file.get(), writable);
+    if (taken == Locking::kUnavailable) FailedWith(why, errno);
+    if (taken != Locking::kTaken) return taken;
     *locked = IdOf(st);
     *held = std::move(lock);
-    return Guard::kTaken;
+    return Locking::kTaken;
   }
 };
 
 }  // namespace
 
-std::unique_ptr<FileSystem> SystemFileSystem() { return std::make_unique<PosixFileSystem>(); }
+bool RenameByLink(const char* from, const char* to) {
+  // link fails with EEXIST where to exists, and the old name goes only once
+  // the new one stands: a first link that fails, whatever the reason, is a
+  // rename refused, with nothing changed.
+  if (link(from, to) != 0) return false;
+  if (unlink(from) != 0) {
+    // The refusal is unlink's: errno stays its code, whatever the undoing
+    // meets.
+    int refused = errno;
+    (void)unlink(to);
+    errno = refused;
+    return false;
+  }
+  return true;
+}
+
+// No POSIX system refuses a rename over a file that is held open: nothing
+// to try again.
+std::unique_ptr<FileSystem> SystemFileSystem(const HeldFileRetries& /*retries*/) {
+  return std::make_unique<PosixFileSystem>();
+}
 
 void MakeOversizeWritesFail() {
   // Ignored, SIGXFSZ gives way to EFBIG from the write that crosses the

@@ -1,5 +1,5 @@
 // What every system's file system does alike: the same table of behaviours
-// runs against the Linux one natively and the Windows one under Wine.
+// is held against the Linux one natively and the Windows one under Wine.
 #include "files/file_system.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +52,11 @@ TEST_F(FileSystemTest, WhatStandsUnderAName) {
 
 TEST_F(FileSystemTest, ReadOnlyFileMayNotBeWritten) {
   ScratchFolder folder;
-  WriteFile("exchange", "x");
-  SetReadOnly("exchange", true);
-  EXPECT_FALSE(fs->MayWrite("exchange"));
-  SetReadOnly("exchange", false);
-  EXPECT_TRUE(fs->MayWrite("exchange"));
+  WriteFile("data", "x");
+  SetReadOnly("data", true);
+  EXPECT_FALSE(fs->MayWrite("data"));
+  SetReadOnly("data", false);
+  EXPECT_TRUE(fs->MayWrite("data"));
 }
 
 TEST_F(FileSystemTest, FoldersDoNotOpenAsFiles) {
@@ -109,23 +109,23 @@ TEST_F(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
     const char* name;
     std::string before, written;
   } cases[] = {
-      {"shorter", "a long drawing", "short"},
-      {"longer", "short", "a much longer output"},
-      {"empty", "a drawing", ""},
+      {"shorter", "a long content", "short"},
+      {"longer", "short", "a much longer content"},
+      {"empty", "some content", ""},
   };
   for (const Case& c : cases) {
-    WriteFile("exchange", c.before);
+    WriteFile("data", c.before);
     std::unique_ptr<WriteHandle> over =
-        fs->OpenToOverwrite("exchange", c.written.size(), nullptr, nullptr);
+        fs->OpenToOverwrite("data", c.written.size(), nullptr, nullptr);
     ASSERT_NE(over, nullptr) << c.name;
-    EXPECT_EQ(ReadFile("exchange"), c.before) << c.name << ": nothing changes before a write";
+    EXPECT_EQ(ReadFile("data"), c.before) << c.name << ": nothing changes before a write";
     EXPECT_TRUE(over->Write(c.written.data(), c.written.size())) << c.name;
     EXPECT_TRUE(over->Sync()) << c.name;
-    EXPECT_EQ(ReadFile("exchange").size(), std::max(c.before.size(), c.written.size()))
+    EXPECT_EQ(ReadFile("data").size(), std::max(c.before.size(), c.written.size()))
         << c.name << ": the end stays until the file is cut";
     EXPECT_TRUE(over->Cut()) << c.name;
     EXPECT_TRUE(over->Close()) << c.name;
-    EXPECT_EQ(ReadFile("exchange"), c.written) << c.name;
+    EXPECT_EQ(ReadFile("data"), c.written) << c.name;
   }
 }
 
@@ -133,40 +133,40 @@ TEST_F(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
 // reach the file whole and in order: a flush hands on everything written
 // before it, and a cut after them ends the file after the last byte.
 TEST_F(FileSystemTest, WritesOfEverySizeArriveInOrder) {
-  WriteFile("exchange", std::string(500000, '-'));  // longer than what is written
-  std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("exchange", 0, nullptr, nullptr);
+  WriteFile("data", std::string(500000, '-'));  // longer than what is written
+  std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("data", 0, nullptr, nullptr);
   ASSERT_NE(over, nullptr);
   std::string written;
   const size_t sizes[] = {1, 0, 70, 65535, 2, 65536, 200000, 13, 3 * 4096, 65536 - 15};
   for (size_t size : sizes) {
     std::string piece;
-    for (size_t i = 0; i < size; i++) piece += (char)('0' + (written.size() + i) % 71);
+    for (size_t i = 0; i < size; i++) piece += static_cast<char>('0' + (written.size() + i) % 71);
     ASSERT_TRUE(over->Write(piece.data(), piece.size())) << size;
     written += piece;
     if (size == 65535 || size == 200000) {
       ASSERT_TRUE(over->Flush()) << size;
-      EXPECT_EQ(ReadFile("exchange").substr(0, written.size()), written)
+      EXPECT_EQ(ReadFile("data").substr(0, written.size()), written)
           << size << ": the flush hands on every byte before it";
     }
   }
   EXPECT_TRUE(over->Cut());
   EXPECT_TRUE(over->Close());
-  EXPECT_EQ(ReadFile("exchange"), written);
+  EXPECT_EQ(ReadFile("data"), written);
 }
 
 TEST_F(FileSystemTest, OverwriteWithoutRoomChangesNothing) {
-  WriteFile("exchange", "the drawing");
+  WriteFile("data", "the content");
   FileError why;
   // More than any disk holds.
-  EXPECT_EQ(fs->OpenToOverwrite("exchange", 1ull << 60, nullptr, &why), nullptr);
+  EXPECT_EQ(fs->OpenToOverwrite("data", 1ull << 60, nullptr, &why), nullptr);
   EXPECT_TRUE(why.no_room) << why.text;
-  EXPECT_EQ(ReadFile("exchange"), "the drawing");
+  EXPECT_EQ(ReadFile("data"), "the content");
 }
 
 // A removal by identity removes the file that was looked at, and nothing
 // that stands under its name instead.
 TEST_F(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
-  WriteFile("leftover", "old output");
+  WriteFile("leftover", "old content");
   WriteFile("other", "another file");
   FileId looked_at = fs->Stat("leftover", Links::kAsThemselves).id;
   EXPECT_FALSE(fs->RemoveIfStill("other", looked_at, nullptr)) << "another file";
@@ -185,7 +185,7 @@ TEST_F(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
   EXPECT_FALSE(fs->RemoveIfStill("folder", fs->Stat("folder", Links::kAsThemselves).id, nullptr));
   // A read-only leftover goes too, though Windows keeps a read-only file
   // from a plain delete.
-  WriteFile("read-only", "an old output");
+  WriteFile("read-only", "some old content");
   SetReadOnly("read-only", true);
   EXPECT_TRUE(
       fs->RemoveIfStill("read-only", fs->Stat("read-only", Links::kAsThemselves).id, nullptr));
@@ -195,19 +195,19 @@ TEST_F(FileSystemTest, RemovedOnlyIfStillTheSameFile) {
 // An overwrite told whom to write opens that file only: another file
 // swapped in under the name, or one a name leads to, is not written.
 TEST_F(FileSystemTest, OverwriteOfAGivenFileOnly) {
-  WriteFile("exchange", "the drawing");
+  WriteFile("data", "the content");
   WriteFile("other", "another file");
-  const FileId read = fs->Stat("exchange", Links::kFollow).id;
+  const FileId read = fs->Stat("data", Links::kFollow).id;
   const FileId other = fs->Stat("other", Links::kFollow).id;
   FileError why;
-  EXPECT_EQ(fs->OpenToOverwrite("exchange", 3, &other, &why), nullptr);
+  EXPECT_EQ(fs->OpenToOverwrite("data", 3, &other, &why), nullptr);
   EXPECT_FALSE(why.text.empty());
   EXPECT_FALSE(why.no_room);
-  EXPECT_EQ(ReadFile("exchange"), "the drawing");
-  std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("exchange", 3, &read, nullptr);
+  EXPECT_EQ(ReadFile("data"), "the content");
+  std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("data", 3, &read, nullptr);
   ASSERT_NE(over, nullptr);
   EXPECT_TRUE(over->Write("new", 3) && over->Cut() && over->Close());
-  EXPECT_EQ(ReadFile("exchange"), "new");
+  EXPECT_EQ(ReadFile("data"), "new");
   EXPECT_EQ(ReadFile("other"), "another file");
   EXPECT_TRUE(fs->SyncFolder(nullptr)) << "the folder's entries go to the disk";
 }
@@ -243,17 +243,17 @@ TEST_F(FileSystemTest, RenamesNeverReplace) {
 
 TEST_F(FileSystemTest, ReplaceInOneStepAndRemove) {
   WriteFile("work", "new");
-  WriteFile("exchange", "old");
-  EXPECT_TRUE(fs->ReplaceInOneStep("work", "exchange", nullptr));
-  EXPECT_EQ(ReadFile("exchange"), "new");
+  WriteFile("data", "old");
+  EXPECT_TRUE(fs->ReplaceInOneStep("work", "data", nullptr));
+  EXPECT_EQ(ReadFile("data"), "new");
   EXPECT_EQ(ReadFile("work"), "-");
   WriteFile("work", "to a free name");
   EXPECT_TRUE(fs->ReplaceInOneStep("work", "free", nullptr));
   EXPECT_EQ(ReadFile("free"), "to a free name");
-  EXPECT_FALSE(fs->ReplaceInOneStep("missing", "exchange", nullptr));
-  EXPECT_EQ(ReadFile("exchange"), "new");
-  EXPECT_TRUE(fs->Remove("exchange", nullptr));
-  EXPECT_FALSE(fs->Remove("exchange", nullptr));
+  EXPECT_FALSE(fs->ReplaceInOneStep("missing", "data", nullptr));
+  EXPECT_EQ(ReadFile("data"), "new");
+  EXPECT_TRUE(fs->Remove("data", nullptr));
+  EXPECT_FALSE(fs->Remove("data", nullptr));
 }
 
 // A lock held refuses every other, of this process too, under whatever
@@ -261,36 +261,41 @@ TEST_F(FileSystemTest, ReplaceInOneStepAndRemove) {
 // with the file through a rename, keeps no one from reading or writing the
 // file, and leaves nothing on the disk.
 TEST_F(FileSystemTest, LockHeldAndReleased) {
-  WriteFile("exchange", "the drawing");
+  WriteFile("data", "the content");
   WriteFile("other", "another file");
-  ASSERT_TRUE(MakeHardLink("exchange", "second"));
+  ASSERT_TRUE(MakeHardLink("data", "second"));
   ASSERT_TRUE(MakeFolder("folder"));
   std::unique_ptr<FileSystem> first_process = SystemFileSystem();
   std::unique_ptr<FileSystem> second_process = SystemFileSystem();
   std::unique_ptr<FileLock> first, second;
   FileId id;
-  ASSERT_EQ(first_process->LockFile("exchange", &first, &id), Guard::kTaken);
+  ASSERT_EQ(first_process->LockFile("data", &first, &id, nullptr), Locking::kTaken);
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(id == fs->Stat("exchange", Links::kFollow).id);
-  EXPECT_EQ(second_process->LockFile("exchange", &second, &id), Guard::kHeldElsewhere);
+  EXPECT_TRUE(id == fs->Stat("data", Links::kFollow).id);
+  EXPECT_EQ(second_process->LockFile("data", &second, &id, nullptr), Locking::kHeldElsewhere);
   EXPECT_EQ(second, nullptr);
-  EXPECT_EQ(first_process->LockFile("second", &second, &id), Guard::kHeldElsewhere)
+  EXPECT_EQ(first_process->LockFile("second", &second, &id, nullptr), Locking::kHeldElsewhere)
       << "another name of the file, another lock of the same process";
-  EXPECT_EQ(second_process->LockFile("other", &second, &id), Guard::kTaken) << "another file";
+  EXPECT_EQ(second_process->LockFile("other", &second, &id, nullptr), Locking::kTaken)
+      << "another file";
   second.reset();
-  ASSERT_TRUE(fs->RenameNoReplace("exchange", "renamed", nullptr));
-  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Guard::kHeldElsewhere)
+  ASSERT_TRUE(fs->RenameNoReplace("data", "renamed", nullptr));
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id, nullptr), Locking::kHeldElsewhere)
       << "the lock goes with the file";
-  EXPECT_EQ(ReadFile("renamed"), "the drawing") << "a locked file reads as ever";
+  EXPECT_EQ(ReadFile("renamed"), "the content") << "a locked file reads as ever";
   Written written;
-  EXPECT_EQ(WriteOver(*fs, "renamed", "a new drawing", nullptr, &written, nullptr), Whole::kDone)
+  EXPECT_EQ(WriteOver(*fs, "renamed", "a new content", nullptr, &written, nullptr), Whole::kDone)
       << "and writes as ever";
   first.reset();
-  EXPECT_EQ(second_process->LockFile("renamed", &second, &id), Guard::kTaken)
+  EXPECT_EQ(second_process->LockFile("renamed", &second, &id, nullptr), Locking::kTaken)
       << "once the first has let go";
   std::unique_ptr<FileLock> none;
-  EXPECT_EQ(fs->LockFile("missing", &none, &id), Guard::kNotOpened);
-  EXPECT_EQ(fs->LockFile("folder", &none, &id), Guard::kNotOpened);
+  // What did not open says why.
+  for (const char* name : {"missing", "folder"}) {
+    FileError why;
+    EXPECT_EQ(fs->LockFile(name, &none, &id, &why), Locking::kNotOpened) << name;
+    EXPECT_FALSE(why.text.empty()) << name;
+  }
   EXPECT_EQ(none, nullptr);
   second.reset();
   std::vector<std::string> names;

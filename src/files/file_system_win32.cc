@@ -15,6 +15,7 @@
 
 #include "files/file_system.h"
 #include "files/stdio_files.h"
+#include "files/stdio_handle.h"
 #include "files/write_handle_win32.h"
 
 namespace ellfoci {
@@ -23,12 +24,14 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// A HANDLE that closes itself.
+// A HANDLE that closes itself, by the call that ends its kind: CloseHandle
+// for an open file, FindClose for a search of a folder's entries.
 class Handle {
  public:
-  explicit Handle(HANDLE h) : h_(h) {}
+  using Closer = BOOL(WINAPI*)(HANDLE);
+  explicit Handle(HANDLE h, Closer close = CloseHandle) : h_(h), close_(close) {}
   ~Handle() {
-    if (valid()) CloseHandle(h_);
+    if (valid()) close_(h_);
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -43,22 +46,7 @@ class Handle {
 
  private:
   HANDLE h_;
-};
-
-// A search of the folder's entries that ends itself.
-class Search {
- public:
-  explicit Search(HANDLE h) : h_(h) {}
-  ~Search() {
-    if (valid()) FindClose(h_);
-  }
-  Search(const Search&) = delete;
-  Search& operator=(const Search&) = delete;
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
+  Closer close_;
 };
 
 // Opens what stands under name itself, never through a link, with access
@@ -71,7 +59,7 @@ HANDLE OpenItself(const char* name, DWORD access) {
 FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
   FileId id;
   id.volume = info.dwVolumeSerialNumber;
-  id.index = ((unsigned long long)info.nFileIndexHigh << 32) | info.nFileIndexLow;
+  id.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return id;
 }
 
@@ -133,21 +121,21 @@ std::wstring FolderFinalPath() {
   return folder.valid() ? FinalPath(folder.get()) : std::wstring();
 }
 
-// The name in UTF-16, from the code page the command's names are in.
+// The name in UTF-16, from the ANSI code page names are given in.
 std::wstring Wide(const char* name) {
   int n = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
   if (n <= 0) return std::wstring();
-  std::wstring wide((size_t)n, L'\0');
+  std::wstring wide(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, name, -1, &wide[0], n);
-  wide.resize((size_t)n - 1);
+  wide.resize(static_cast<size_t>(n) - 1);
   return wide;
 }
 
 // Whether two paths name one place, as Windows compares names: without
 // regard to case.
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), (int)a.size(), b.c_str(), (int)b.size(), TRUE) ==
-         CSTR_EQUAL;
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // Whether a refused rename onto name is a holder's doing (a sharing
@@ -163,7 +151,7 @@ bool HeldByAnother(const char* name, DWORD error) {
 // The byte a lock covers, far past any end a file has, so that the lock
 // keeps no program from reading or writing the file; the Linux build locks
 // the same byte, and Wine's server takes the system's lock on it for a
-// lock made here, so that a native run and one under Wine meet.
+// lock made here, so that a Linux process and one under Wine meet.
 constexpr unsigned long long kLockedByte = 1ull << 62;
 
 // A file open and locked: closing its handle lets go of the lock.
@@ -174,6 +162,8 @@ struct LockedFile : FileLock {
 
 class Win32FileSystem : public FileSystem {
  public:
+  explicit Win32FileSystem(HeldFileRetries retries) : retries_(std::move(retries)) {}
+
   std::unique_ptr<ReadHandle> OpenToRead(const char* name, FileError* why) override {
     return PlainFileReader(fopen(name, "rb"), why);
   }
@@ -196,13 +186,14 @@ class Win32FileSystem : public FileSystem {
       return NoHandle<WriteHandle>(FailedSaying(why, "not the file that was read"));
     }
     // Extending a file reserves nothing on Windows: the free room is asked
-    // for what the output adds to what the file holds.
+    // for what the new content adds to what the file holds.
     LARGE_INTEGER held;
     ULARGE_INTEGER free_to_caller;
     if (GetFileType(file.get()) == FILE_TYPE_DISK && GetFileSizeEx(file.get(), &held) &&
         GetDiskFreeSpaceExA(".", &free_to_caller, nullptr, nullptr)) {
-      unsigned long long more =
-          size > (unsigned long long)held.QuadPart ? size - (unsigned long long)held.QuadPart : 0;
+      unsigned long long more = size > static_cast<unsigned long long>(held.QuadPart)
+                                    ? size - static_cast<unsigned long long>(held.QuadPart)
+                                    : 0;
       if (more > free_to_caller.QuadPart) {
         SetLastError(ERROR_DISK_FULL);
         return NoHandle<WriteHandle>(FailedLastError(why));
@@ -230,13 +221,13 @@ class Win32FileSystem : public FileSystem {
         : (attributes & FILE_ATTRIBUTE_DEVICE) != 0 || GetFileType(file.get()) != FILE_TYPE_DISK
             ? Kind::kOther
             : Kind::kPlainFile;
-    out.size = ((unsigned long long)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    out.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     out.names = info.nNumberOfLinks;
     out.users_own = true;
     out.id = IdOf(info);
     if (links == Links::kAsThemselves && out.kind == Kind::kPlainFile) {
-      // A link of Wine's host looks like a plain file: its final path, which
-      // leads out of the folder, tells it.
+      // A link of the system Wine works on looks like a plain file: its
+      // final path, which leads out of the folder, tells it.
       std::wstring folder = FolderFinalPath();
       out.outside_folder =
           folder.empty() || !SamePath(FinalPath(file.get()), folder + L"\\" + Wide(name));
@@ -272,7 +263,7 @@ class Win32FileSystem : public FileSystem {
     if (pattern.empty()) return false;
     pattern.back() = '?';
     WIN32_FIND_DATAA found;
-    Search search(FindFirstFileA(pattern.c_str(), &found));
+    Handle search(FindFirstFileA(pattern.c_str(), &found), FindClose);
     if (!search.valid()) return false;
     bool spelled = false;
     do {
@@ -283,7 +274,7 @@ class Win32FileSystem : public FileSystem {
 
   bool SyncFolder(FileError* /*why*/) override {
     // Nothing to do: a rename here writes through, and the flush of a file
-    // on NTFS also writes out the journal of its folder's entries up to it.
+    // on NTFS also writes out the log of its folder's entries up to it.
     return true;
   }
 
@@ -295,13 +286,12 @@ class Win32FileSystem : public FileSystem {
 
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override {
     // A scanner or an indexer that opens a new file holds it for a moment:
-    // the rename is tried again, with growing pauses, for about a second
-    // while another program holds the file, before the caller falls back to
-    // the copy in place. Write-through: the call returns once the new name
-    // is on the disk.
-    static const DWORD kPauses[] = {0, 50, 100, 150, 250, 450};
-    for (DWORD pause : kPauses) {
-      Sleep(pause);
+    // while another program holds the file the rename is tried again, after
+    // the pauses the caller chose, before it reports the refusal.
+    // Write-through: the call returns once the new name is on the disk.
+    size_t tries = retries_.pauses_ms.empty() ? 1 : retries_.pauses_ms.size();
+    for (size_t i = 0; i < tries; i++) {
+      if (!retries_.pauses_ms.empty()) Sleep(retries_.pauses_ms[i]);
       if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
       DWORD refused = GetLastError();
       if (!HeldByAnother(to, refused)) {
@@ -334,15 +324,21 @@ class Win32FileSystem : public FileSystem {
            FailedLastError(why);
   }
 
-  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override {
     // Open for reading only, sharing everything: the handle keeps no other
     // program from opening the file, for reading or for writing, nor from
     // deleting it (though Windows renames nothing over a file still open).
     auto lock = std::make_unique<LockedFile>(CreateFileA(
         name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
-    if (!lock->file.valid() || !IsPlainFileHandle(lock->file.get(), &info)) {
-      return Guard::kNotOpened;
+    if (!lock->file.valid()) {
+      FailedLastError(why);
+      return Locking::kNotOpened;
+    }
+    if (!IsPlainFileHandle(lock->file.get(), &info)) {
+      FailedSaying(why, "not a plain file");
+      return Locking::kNotOpened;
     }
     OVERLAPPED at = {};
     at.Offset = static_cast<DWORD>(kLockedByte);
@@ -350,19 +346,26 @@ class Win32FileSystem : public FileSystem {
     if (!LockFileEx(lock->file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                     &at)) {
       DWORD error = GetLastError();
-      return error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION
-                 ? Guard::kHeldElsewhere
-                 : Guard::kUnavailable;
+      if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION) {
+        return Locking::kHeldElsewhere;
+      }
+      FailedLastError(why);
+      return Locking::kUnavailable;
     }
     *locked = IdOf(info);
     *held = std::move(lock);
-    return Guard::kTaken;
+    return Locking::kTaken;
   }
+
+ private:
+  HeldFileRetries retries_;
 };
 
 }  // namespace
 
-std::unique_ptr<FileSystem> SystemFileSystem() { return std::make_unique<Win32FileSystem>(); }
+std::unique_ptr<FileSystem> SystemFileSystem(const HeldFileRetries& retries) {
+  return std::make_unique<Win32FileSystem>(retries);
+}
 
 // Windows has no signal for a write past a size limit: the write fails.
 void MakeOversizeWritesFail() {}

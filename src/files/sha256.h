@@ -1,7 +1,7 @@
-// SHA-256 of bytes given in pieces: how a journal tells that what it holds,
-// and what it names, is whole.
+// SHA-256 of bytes given in pieces: how a file that keeps a copy of other
+// bytes tells that what it holds, and what it names, is whole.
 //
-// Layer: files, the floor under exchange; includes nothing outside it.
+// Layer: files, a floor of its own; includes nothing outside it.
 #ifndef ELLFOCI_FILES_SHA256_H_
 #define ELLFOCI_FILES_SHA256_H_
 

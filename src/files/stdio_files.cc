@@ -11,16 +11,6 @@
 
 namespace ellfoci {
 
-bool FailedWith(FileError* why, int code) {
-  if (why != nullptr) {
-    why->code = code;
-    why->text = strerror(code);
-    why->no_room = code == ENOSPC || code == EFBIG;
-    why->exists = code == EEXIST;
-  }
-  return false;
-}
-
 std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why) {
   if (f == nullptr) {
     FailedWith(why, errno);

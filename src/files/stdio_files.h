@@ -1,7 +1,7 @@
 // What the Linux and the Windows file systems do alike, through the C
 // library: they share these rather than each spelling them out.
 //
-// Layer: files, the floor under exchange; includes nothing outside it.
+// Layer: files, a floor of its own; includes nothing outside it.
 #ifndef ELLFOCI_FILES_STDIO_FILES_H_
 #define ELLFOCI_FILES_STDIO_FILES_H_
 
@@ -18,10 +18,6 @@ namespace ellfoci {
 // pipe, a socket, a device) is closed: null, as for a null f, and *why
 // (where given) says so.
 std::unique_ptr<ReadHandle> PlainFileReader(FILE* f, FileError* why);
-
-// Fills *why, where given, with the C library's code and its words; false,
-// for a caller to return.
-bool FailedWith(FileError* why, int code);
 
 }  // namespace ellfoci
 

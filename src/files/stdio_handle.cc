@@ -3,11 +3,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
-#include "files/stdio_files.h"
-
 namespace ellfoci {
+
+bool FailedWith(FileError* why, int code) {
+  if (why != nullptr) {
+    why->code = code;
+    why->text = strerror(code);
+    why->no_room = LacksRoom(code);
+    why->exists = code == EEXIST;
+  }
+  return false;
+}
 
 namespace {
 

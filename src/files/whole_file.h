@@ -1,6 +1,6 @@
 // Whole files read into memory and written over an existing file, durably.
 //
-// Layer: files, the floor under exchange; includes nothing outside it.
+// Layer: files, a floor of its own; includes nothing outside it.
 #ifndef ELLFOCI_FILES_WHOLE_FILE_H_
 #define ELLFOCI_FILES_WHOLE_FILE_H_
 
@@ -19,7 +19,8 @@ enum class Whole {
 
 // Reads the whole file `name` into *bytes, exactly as it stands; *why (where
 // given) says why where it cannot.
-Whole ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes, FileError* why);
+[[nodiscard]] Whole ReadWholeFile(FileSystem& fs, const char* name, std::string* bytes,
+                                  FileError* why);
 
 // How far a write over a file got.
 enum class Written {
@@ -36,11 +37,11 @@ enum class Written {
 // written: a disk without it is kNotOpened, with why->no_room. A write,
 // flush, cut, sync or close that fails is kFailed. *written says how far it
 // got.
-Whole WriteOver(FileSystem& fs, const char* to, const std::string& bytes, const FileId* must_be,
-                Written* written, FileError* why);
+[[nodiscard]] Whole WriteOver(FileSystem& fs, const char* to, const std::string& bytes,
+                              const FileId* must_be, Written* written, FileError* why);
 // Writes bytes over the content of the file open as `file`, as WriteOver
 // does once it has opened it, and closes it.
-Whole WriteOverOpen(WriteHandle& file, const std::string& bytes, Written* written);
+[[nodiscard]] Whole WriteOverOpen(WriteHandle& file, const std::string& bytes, Written* written);
 
 }  // namespace ellfoci
 

@@ -1,11 +1,11 @@
 // The bytes a writing handle holds before it hands them to the system.
 //
-// A run writes a record at a time, a few dozen bytes; a handle that handed
+// A caller may write a few dozen bytes at a time; a handle that handed
 // each to the system would make a system call for each. The handles over
 // the system's files gather the bytes here and hand them on a buffer at a
 // time.
 //
-// Layer: files, the floor under exchange; includes nothing outside it.
+// Layer: files, a floor of its own; includes nothing outside it.
 #ifndef ELLFOCI_FILES_WRITE_BUFFER_H_
 #define ELLFOCI_FILES_WRITE_BUFFER_H_
 

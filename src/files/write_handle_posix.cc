@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "files/file_system.h"
-#include "files/stdio_files.h"
+#include "files/stdio_handle.h"
 #include "files/write_buffer.h"
 
 namespace ellfoci {
@@ -70,7 +70,7 @@ class DescriptorWriteHandle : public WriteHandle {
         return wrote < 0 ? FailedWith(&why_, errno) : FailedSaying(&why_, "no byte was written");
       }
       bytes += wrote;
-      n -= (size_t)wrote;
+      n -= static_cast<size_t>(wrote);
     }
     return true;
   }
@@ -86,5 +86,7 @@ class DescriptorWriteHandle : public WriteHandle {
 std::unique_ptr<WriteHandle> DescriptorWriter(int fd) {
   return std::make_unique<DescriptorWriteHandle>(fd);
 }
+
+bool LacksRoom(int code) { return code == ENOSPC || code == EDQUOT || code == EFBIG; }
 
 }  // namespace ellfoci

@@ -1,6 +1,6 @@
 // The writing handle over a descriptor of a POSIX system.
 //
-// Layer: files, the floor under exchange; includes nothing outside it.
+// Layer: files, a floor of its own; includes nothing outside it.
 #ifndef ELLFOCI_FILES_WRITE_HANDLE_POSIX_H_
 #define ELLFOCI_FILES_WRITE_HANDLE_POSIX_H_
 

@@ -1,9 +1,11 @@
 // The buffered writing handle over a file HANDLE.
 #include "files/write_handle_win32.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "files/file_system.h"
+#include "files/stdio_handle.h"
 #include "files/write_buffer.h"
 
 namespace ellfoci {
@@ -58,7 +60,7 @@ class HandleWriteHandle : public WriteHandle {
   bool WriteAll(const char* bytes, size_t n) {
     while (n > 0) {
       DWORD wrote = 0;
-      DWORD ask = (DWORD)(n < kMostInOneCall ? n : kMostInOneCall);
+      DWORD ask = static_cast<DWORD>(n < kMostInOneCall ? n : kMostInOneCall);
       if (WriteFile(h_, bytes, ask, &wrote, nullptr) == 0) {
         failed_ = true;
         return FailedLastError(&why_);
@@ -88,7 +90,7 @@ std::unique_ptr<WriteHandle> HandleWriter(HANDLE h) {
 bool FailedLastError(FileError* why) {
   DWORD code = GetLastError();
   if (why != nullptr) {
-    why->code = (int)code;
+    why->code = static_cast<int>(code);
     char text[256] = "";
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                              code, 0, text, sizeof text, nullptr);
@@ -101,5 +103,9 @@ bool FailedLastError(FileError* why) {
   }
   return false;
 }
+
+// The C library of Windows has no code for a disk quota: the system's own
+// errors say that (FailedLastError).
+bool LacksRoom(int code) { return code == ENOSPC || code == EFBIG; }
 
 }  // namespace ellfoci

@@ -1,7 +1,7 @@
 // The writing handle over a file HANDLE of Windows, and the system's words
 // for its errors.
 //
-// Layer: files, the floor under exchange; includes nothing outside it.
+// Layer: files, a floor of its own; includes nothing outside it.
 #ifndef ELLFOCI_FILES_WRITE_HANDLE_WIN32_H_
 #define ELLFOCI_FILES_WRITE_HANDLE_WIN32_H_
 

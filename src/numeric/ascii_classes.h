@@ -27,7 +27,7 @@ constexpr bool IsAlnum(unsigned char c) {
 }
 // 'A' to 'Z' as 'a' to 'z'; every other byte as it is.
 constexpr unsigned char ToLower(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? (unsigned char)(c | 0x20) : c;
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c;
 }
 
 }  // namespace ellfoci

@@ -16,7 +16,7 @@ TEST(AsciiClassesTest, EveryByteAsTheCLocaleHasIt) {
   // in another one.
   ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C");
   for (int b = 0; b < 256; b++) {
-    unsigned char c = (unsigned char)b;
+    unsigned char c = static_cast<unsigned char>(b);
     EXPECT_EQ(IsDigit(c), isdigit(b) != 0) << b;
     EXPECT_EQ(IsSpace(c), isspace(b) != 0) << b;
     EXPECT_EQ(IsXDigit(c), isxdigit(b) != 0) << b;
@@ -41,7 +41,7 @@ TEST(AsciiClassesTest, ClassesHoldTheirMembersOnly) {
   for (const Row& row : rows) {
     for (int b = 1; b < 256; b++) {
       bool member = strchr(row.members, b) != nullptr;
-      EXPECT_EQ(row.in((unsigned char)b), member) << row.members << ": " << b;
+      EXPECT_EQ(row.in(static_cast<unsigned char>(b)), member) << row.members << ": " << b;
     }
     EXPECT_FALSE(row.in('\0'));
   }

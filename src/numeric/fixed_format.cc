@@ -60,9 +60,9 @@ static void PutDigits(char* end, uint32_t n, int count) {
     uint32_t pair = n % 100;
     n /= 100;
     p -= 2;
-    memcpy(p, kDigitPairs + (size_t)2 * pair, 2);
+    memcpy(p, kDigitPairs + static_cast<size_t>(2) * pair, 2);
   }
-  if (count == 1) *--p = (char)('0' + n % 10);
+  if (count == 1) *--p = static_cast<char>('0' + n % 10);
 }
 
 // Writes the eight decimal digits of n (below 10^8, with leading zeros) at
@@ -74,7 +74,7 @@ static void PutDigits(char* end, uint32_t n, int count) {
 // a / 10 = a * 103 >> 10 for a < 100), and no lane's product reaches the
 // next lane's bits that the mask keeps.
 static void PutEightDigits(char* to, uint32_t n) {
-  uint64_t v = (n / 10000) | (uint64_t)(n % 10000) << 32;
+  uint64_t v = (n / 10000) | static_cast<uint64_t>(n % 10000) << 32;
   uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007Full;
   v = hundreds | (v - hundreds * 100) << 16;
   uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000Full;
@@ -82,7 +82,7 @@ static void PutEightDigits(char* to, uint32_t n) {
   v |= 0x3030303030303030ull;
   // The first digit is in the lowest byte; the compiler makes these one
   // store.
-  for (int i = 0; i < 8; i++) to[i] = (char)(v >> (8 * i));
+  for (int i = 0; i < 8; i++) to[i] = static_cast<char>(v >> (8 * i));
 }
 
 // How many decimal digits n has: 1 for 0.
@@ -99,7 +99,7 @@ size_t FormatFixed(char* buf, double v, int decimals) {
   // number's mantissa has its leading bit, a subnormal's has not.
   uint64_t bits;
   memcpy(&bits, &v, sizeof bits);
-  int biased = (int)((bits >> 52) & 0x7ff);
+  int biased = static_cast<int>((bits >> 52) & 0x7ff);
   uint64_t m = bits & ((uint64_t{1} << 52) - 1);
   int exp = -1021;
   if (biased != 0) {
@@ -109,12 +109,12 @@ size_t FormatFixed(char* buf, double v, int decimals) {
   // |v| = m / 2^s, and exp <= 23 makes s at least 30: the whole part is
   // m's bits above the s-th, below 2^23, and the rest a fraction f / 2^s.
   int shift = 53 - exp;
-  uint32_t whole = shift < 64 ? (uint32_t)(m >> shift) : 0;
+  uint32_t whole = shift < 64 ? static_cast<uint32_t>(m >> shift) : 0;
   uint64_t f = shift < 64 ? m & ((uint64_t{1} << shift) - 1) : m;
   uint64_t fraction = 0;
   if (decimals == 0) {
     // Rounded to a whole number: a half goes to the even one.
-    whole = (uint32_t)ScaledRound(m, 1, shift);
+    whole = static_cast<uint32_t>(ScaledRound(m, 1, shift));
   } else {
     // The decimals are f * 10^d / 2^s = f * 5^d / 2^(s - d), rounded. A
     // tie goes to an even last decimal, and the decimals as one number have
@@ -133,17 +133,17 @@ size_t FormatFixed(char* buf, double v, int decimals) {
   if ((bits >> 63) != 0) buf[len++] = '-';
   int whole_digits = DigitCount(whole);
   PutDigits(buf + len + whole_digits, whole, whole_digits);
-  len += (size_t)whole_digits;
+  len += static_cast<size_t>(whole_digits);
   if (decimals > 0) {
     buf[len++] = '.';
     char* end = buf + len + decimals;
     if (decimals >= 8) {
-      PutEightDigits(end - 8, (uint32_t)(fraction % 100000000));
-      PutDigits(end - 8, (uint32_t)(fraction / 100000000), decimals - 8);
+      PutEightDigits(end - 8, static_cast<uint32_t>(fraction % 100000000));
+      PutDigits(end - 8, static_cast<uint32_t>(fraction / 100000000), decimals - 8);
     } else {
-      PutDigits(end, (uint32_t)fraction, decimals);
+      PutDigits(end, static_cast<uint32_t>(fraction), decimals);
     }
-    len += (size_t)decimals;
+    len += static_cast<size_t>(decimals);
   }
   return len;
 }
@@ -163,9 +163,9 @@ std::string FixedText(double v, int decimals) {
   if (n > 0) return std::string(buf, n);
   // A huge real: the C libraries of both builds print its digits exactly.
   int len = snprintf(nullptr, 0, "%.*f", decimals, v);
-  std::string big((size_t)len + 1, '\0');
+  std::string big(static_cast<size_t>(len) + 1, '\0');
   snprintf(big.data(), big.size(), "%.*f", decimals, v);
-  big.resize((size_t)len);
+  big.resize(static_cast<size_t>(len));
   return big;
 }
 

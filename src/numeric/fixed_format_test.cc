@@ -95,9 +95,9 @@ TEST(FormatFixedTest, RandomValuesAsPrintfPrintsThem) {
         // Coordinates as drawings hold them.
         coordinate(gen),
         // Any binary digits at any scale of the fast range.
-        std::ldexp((double)mantissa(gen), exponent(gen) - 52) * (i % 2 ? -1 : 1),
+        std::ldexp(static_cast<double>(mantissa(gen)), exponent(gen) - 52) * (i % 2 ? -1 : 1),
         // Exact binary fractions, many of them ties at some decimal.
-        std::ldexp((double)(mantissa(gen) >> 30), -tie_bits(gen)),
+        std::ldexp(static_cast<double>(mantissa(gen) >> 30), -tie_bits(gen)),
     };
     for (double v : values) {
       if (!(std::fabs(v) < 8388608.0)) continue;

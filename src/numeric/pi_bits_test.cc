@@ -22,13 +22,14 @@ TEST(PiBits, TwoOverPiTimesPiOverFourIsJustBelowOneHalf) {
     uint64_t carry = 0;
     for (int j = kB - 1; j >= 0; --j) {
       int k = i + j + 1;
-      uint64_t t = (uint64_t)kTwoOverPiWords[i] * kPiOverFourWords[j] + product[k] + carry;
-      product[k] = (uint32_t)t;
+      uint64_t t =
+          static_cast<uint64_t>(kTwoOverPiWords[i]) * kPiOverFourWords[j] + product[k] + carry;
+      product[k] = static_cast<uint32_t>(t);
       carry = t >> 32;
     }
     for (int k = i; carry != 0; --k) {
-      uint64_t t = (uint64_t)product[k] + carry;
-      product[k] = (uint32_t)t;
+      uint64_t t = static_cast<uint64_t>(product[k]) + carry;
+      product[k] = static_cast<uint32_t>(t);
       carry = t >> 32;
     }
   }

@@ -19,7 +19,8 @@ static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 static bool HasWord(const char* p, const char* word) {
   size_t n = strlen(word);
   for (size_t i = 0; i < n; i++) {
-    if (ToLower((unsigned char)p[i]) != (unsigned char)word[i]) return false;
+    if (ToLower(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(word[i]))
+      return false;
   }
   return true;
 }
@@ -27,42 +28,43 @@ static bool HasWord(const char* p, const char* word) {
 size_t RealExtent(const char* p) {
   const char* s = p;
   if (*s == '+' || *s == '-') s++;
-  if (HasWord(s, "infinity")) return (size_t)(s + 8 - p);
-  if (HasWord(s, "inf")) return (size_t)(s + 3 - p);
+  if (HasWord(s, "infinity")) return static_cast<size_t>(s + 8 - p);
+  if (HasWord(s, "inf")) return static_cast<size_t>(s + 3 - p);
   if (HasWord(s, "nan")) {
     s += 3;
     if (*s == '(') {
       const char* q = s + 1;
-      while (IsAlnum((unsigned char)*q) || *q == '_') q++;
+      while (IsAlnum(static_cast<unsigned char>(*q)) || *q == '_') q++;
       if (*q == ')') s = q + 1;
     }
-    return (size_t)(s - p);
+    return static_cast<size_t>(s - p);
   }
   bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X') &&
-             (IsXDigit((unsigned char)s[2]) || (s[2] == '.' && IsXDigit((unsigned char)s[3])));
+             (IsXDigit(static_cast<unsigned char>(s[2])) ||
+              (s[2] == '.' && IsXDigit(static_cast<unsigned char>(s[3]))));
   if (hex) s += 2;
   auto is_digit = [hex](unsigned char c) { return hex ? IsXDigit(c) : IsDigit(c); };
   const char* digits = s;
-  while (is_digit((unsigned char)*s)) s++;
-  size_t whole = (size_t)(s - digits);
+  while (is_digit(static_cast<unsigned char>(*s))) s++;
+  size_t whole = static_cast<size_t>(s - digits);
   size_t frac = 0;
   if (*s == '.') {
     const char* f = s + 1;
-    while (is_digit((unsigned char)*f)) f++;
-    frac = (size_t)(f - s - 1);
+    while (is_digit(static_cast<unsigned char>(*f))) f++;
+    frac = static_cast<size_t>(f - s - 1);
     if (whole + frac > 0) s = f;
   }
   if (whole + frac == 0) return 0;
-  char e = (char)ToLower((unsigned char)*s);
+  char e = static_cast<char>(ToLower(static_cast<unsigned char>(*s)));
   if (e == (hex ? 'p' : 'e')) {
     const char* x = s + 1;
     if (*x == '+' || *x == '-') x++;
-    if (IsDigit((unsigned char)*x)) {
-      while (IsDigit((unsigned char)*x)) x++;
+    if (IsDigit(static_cast<unsigned char>(*x))) {
+      while (IsDigit(static_cast<unsigned char>(*x))) x++;
       s = x;
     }
   }
-  return (size_t)(s - p);
+  return static_cast<size_t>(s - p);
 }
 
 // Converts the n characters at p, a decimal real as RealExtent found it,
@@ -77,13 +79,13 @@ static bool ExactDecimal(const char* p, size_t n, double* value) {
   uint64_t m = 0;
   int scale = 0;
   bool point = false;
-  for (; p < end && (IsDigit((unsigned char)*p) || *p == '.'); p++) {
+  for (; p < end && (IsDigit(static_cast<unsigned char>(*p)) || *p == '.'); p++) {
     if (*p == '.') {
       point = true;
       continue;
     }
     if (m > (uint64_t{1} << 53) / 10) return false;
-    m = m * 10 + (uint64_t)(*p - '0');
+    m = m * 10 + static_cast<uint64_t>(*p - '0');
     if (point) scale--;
   }
   if (m > (uint64_t{1} << 53)) return false;
@@ -102,7 +104,7 @@ static bool ExactDecimal(const char* p, size_t n, double* value) {
     scale += minus ? -e : e;
   }
   if (scale < -22 || scale > 22) return false;
-  double v = (double)m;
+  double v = static_cast<double>(m);
   v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
   *value = negative ? -v : v;
   return true;
@@ -130,26 +132,26 @@ size_t ReadRealText(const char* p, double* value) {
   bool exact = !(s[0] == '0' && (s[1] == 'x' || s[1] == 'X'));
   uint64_t m = 0;
   const char* q = s;
-  for (; IsDigit((unsigned char)*q); q++) {
+  for (; IsDigit(static_cast<unsigned char>(*q)); q++) {
     if (m > kMost / 10) exact = false;
-    m = m * 10 + (uint64_t)(*q - '0');
+    m = m * 10 + static_cast<uint64_t>(*q - '0');
   }
   bool digits = q > s;
   int scale = 0;
   if (*q == '.') {
     const char* f = q + 1;
-    for (; IsDigit((unsigned char)*f); f++) {
+    for (; IsDigit(static_cast<unsigned char>(*f)); f++) {
       if (m > kMost / 10) exact = false;
-      m = m * 10 + (uint64_t)(*f - '0');
+      m = m * 10 + static_cast<uint64_t>(*f - '0');
       scale--;
     }
     if (f > q + 1) digits = true;
     if (digits) q = f;
   }
   if (exact && digits && *q != 'e' && *q != 'E' && m <= kMost && scale >= -22) {
-    double v = (double)m / kPow10[-scale];
+    double v = static_cast<double>(m) / kPow10[-scale];
     *value = negative ? -v : v;
-    return (size_t)(q - p);
+    return static_cast<size_t>(q - p);
   }
   size_t n = RealExtent(p);
   if (n > 0) *value = RealValue(p, n);

@@ -85,7 +85,7 @@ TEST(RealReaderTest, ExtentAndValue) {
 TEST(RealReaderTest, ExponentAfterAVeryLongFraction) {
   for (int zeros : {300, 507, 508, 600}) {
     for (const char* exponent : {"e0", "e3", "e-2", "E+9"}) {
-      std::string text = "0." + std::string((size_t)zeros, '0') + "10" + exponent;
+      std::string text = "0." + std::string(static_cast<size_t>(zeros), '0') + "10" + exponent;
       ASSERT_EQ(RealExtent(text.c_str()), text.size()) << text;
       EXPECT_EQ(RealValue(text.c_str(), text.size()), strtod(text.c_str(), nullptr))
           << zeros << " zeros, " << exponent;
@@ -112,7 +112,7 @@ TEST(RealReaderTest, ExponentAfterALongFractionOfZeros) {
                              "e22", "e96", "e-95", "e118", "e-0", "e+000"};
   for (const auto& m : mantissas) {
     for (int n : places) {
-      size_t zeros = (size_t)n - strlen(m.digits);
+      size_t zeros = static_cast<size_t>(n) - strlen(m.digits);
       for (const char* exponent : exponents) {
         std::string text = m.lead + std::string(zeros, '0') + m.digits + exponent;
         ASSERT_EQ(RealExtent(text.c_str()), text.size()) << text;
@@ -145,15 +145,16 @@ TEST(RealReaderTest, DecimalsMatchTheLibraryConversion) {
   auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
   for (int i = 0; i < 200000; i++) {
     char text[64];
-    int digits = 1 + (int)(next() >> 8) % 19;
-    int point = (int)(next() >> 8) % (digits + 1);
+    int digits = 1 + static_cast<int>(next() >> 8) % 19;
+    int point = static_cast<int>(next() >> 8) % (digits + 1);
     int pos = 0;
     if (next() & 0x100) text[pos++] = '-';
     for (int d = 0; d < digits; d++) {
       if (d == point && d > 0) text[pos++] = '.';
-      text[pos++] = (char)('0' + (next() >> 8) % 10);
+      text[pos++] = static_cast<char>('0' + (next() >> 8) % 10);
     }
-    if (next() & 0x100) pos += snprintf(text + pos, 12, "e%d", (int)((next() >> 8) % 61) - 30);
+    if (next() & 0x100)
+      pos += snprintf(text + pos, 12, "e%d", static_cast<int>((next() >> 8) % 61) - 30);
     text[pos] = '\0';
     ASSERT_EQ(RealExtent(text), strlen(text)) << text;
     double v = RealValue(text, strlen(text));

@@ -148,7 +148,7 @@ uint32_t BitsAt(Words p, int lsb) {
   int wi = lsb >> 5;
   uint64_t lo = wi < p.len ? p.w[wi] : 0;
   uint64_t hi = wi + 1 < p.len ? p.w[wi + 1] : 0;
-  return (uint32_t)(((hi << 32) | lo) >> (lsb & 31));
+  return static_cast<uint32_t>(((hi << 32) | lo) >> (lsb & 31));
 }
 
 // ax = (q + f) * pi/2 modulo 2 pi, for a positive normal ax, with q the
@@ -158,7 +158,7 @@ uint32_t BitsAt(Words p, int lsb) {
 int Reduce(double ax, int n, Fixed* f, bool* below) {
   uint64_t bits;
   memcpy(&bits, &ax, sizeof bits);
-  int q = (int)((bits >> 52) & 0x7ff) - 1075;  // ax = m * 2^q
+  int q = static_cast<int>((bits >> 52) & 0x7ff) - 1075;  // ax = m * 2^q
   uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
   // Bits of 2/pi before i0 make multiples of 4 in ax * 2/pi: they add whole
   // turns only. The window's later bits reach 96 bits past the n words, so
@@ -168,28 +168,28 @@ int Reduce(double ax, int n, Fixed* f, bool* below) {
   uint32_t window[kMaxWords + 3];  // little-endian
   for (int j = 0; j < wb; ++j) window[wb - 1 - j] = TwoOverPiBits(i0 + 32 * j);
   uint32_t p[kMaxWords + 5] = {};
-  const uint32_t mw[2] = {(uint32_t)m, (uint32_t)(m >> 32)};
+  const uint32_t mw[2] = {static_cast<uint32_t>(m), static_cast<uint32_t>(m >> 32)};
   for (int a = 0; a < 2; ++a) {
     uint64_t carry = 0;
     for (int j = 0; j < wb; ++j) {
-      uint64_t t = (uint64_t)mw[a] * window[j] + p[a + j] + carry;
-      p[a + j] = (uint32_t)t;
+      uint64_t t = static_cast<uint64_t>(mw[a]) * window[j] + p[a + j] + carry;
+      p[a + j] = static_cast<uint32_t>(t);
       carry = t >> 32;
     }
-    p[a + wb] = (uint32_t)carry;
+    p[a + wb] = static_cast<uint32_t>(carry);
   }
   // ax * 2/pi = p * 2^-s, modulo 4.
   const Words product = {p, wb + 2};
   int s = i0 + 32 * wb - 1 - q;
-  int quadrant = (int)(BitsAt(product, s) & 3);
+  int quadrant = static_cast<int>(BitsAt(product, s) & 3);
   for (int k = 0; k < n; ++k) f->w[k] = BitsAt(product, s - 32 * (k + 1));
   *below = (f->w[0] >> 31) != 0;
   if (*below) {
     quadrant++;
     uint64_t borrow = 0;
     for (int k = n - 1; k >= 0; --k) {
-      uint64_t t = 0 - (uint64_t)f->w[k] - borrow;
-      f->w[k] = (uint32_t)t;
+      uint64_t t = 0 - static_cast<uint64_t>(f->w[k]) - borrow;
+      f->w[k] = static_cast<uint32_t>(t);
       borrow = (t >> 32) & 1;
     }
   }
@@ -204,13 +204,13 @@ void MulFixed(const Fixed& a, const Fixed& b, int n, Fixed* out) {
     for (int j = n - 1; j >= 0; --j) {
       int k = i + j + 1;
       uint64_t prev = i == n - 1 ? 0 : acc[k];
-      uint64_t t = (uint64_t)a.w[i] * b.w[j] + prev + carry;
-      acc[k] = (uint32_t)t;
+      uint64_t t = static_cast<uint64_t>(a.w[i]) * b.w[j] + prev + carry;
+      acc[k] = static_cast<uint32_t>(t);
       carry = t >> 32;
     }
-    acc[i] = (uint32_t)carry;
+    acc[i] = static_cast<uint32_t>(carry);
   }
-  memcpy(out->w, acc, (size_t)n * sizeof(uint32_t));
+  memcpy(out->w, acc, static_cast<size_t>(n) * sizeof(uint32_t));
 }
 
 // a /= d, truncated.
@@ -218,7 +218,7 @@ void DivFixed(Fixed* a, uint32_t d, int n) {
   uint64_t rem = 0;
   for (int i = 0; i < n; ++i) {
     uint64_t cur = (rem << 32) | a->w[i];
-    a->w[i] = (uint32_t)(cur / d);
+    a->w[i] = static_cast<uint32_t>(cur / d);
     rem = cur % d;
   }
 }
@@ -226,8 +226,8 @@ void DivFixed(Fixed* a, uint32_t d, int n) {
 void AddFixed(Fixed* a, const Fixed& b, int n) {
   uint64_t carry = 0;
   for (int i = n - 1; i >= 0; --i) {
-    uint64_t t = (uint64_t)a->w[i] + b.w[i] + carry;
-    a->w[i] = (uint32_t)t;
+    uint64_t t = static_cast<uint64_t>(a->w[i]) + b.w[i] + carry;
+    a->w[i] = static_cast<uint32_t>(t);
     carry = t >> 32;
   }
 }
@@ -235,8 +235,8 @@ void AddFixed(Fixed* a, const Fixed& b, int n) {
 void SubFixed(Fixed* a, const Fixed& b, int n) {
   uint64_t borrow = 0;
   for (int i = n - 1; i >= 0; --i) {
-    uint64_t t = (uint64_t)a->w[i] - b.w[i] - borrow;
-    a->w[i] = (uint32_t)t;
+    uint64_t t = static_cast<uint64_t>(a->w[i]) - b.w[i] - borrow;
+    a->w[i] = static_cast<uint32_t>(t);
     borrow = (t >> 32) & 1;
   }
 }
@@ -252,7 +252,7 @@ bool IsZero(const Fixed& a, int n) {
 // kFixedError units of the last word.
 void FixedSineCosine(const Fixed& f, int n, Fixed* sine, Fixed* cosine) {
   Fixed quarter_pi;
-  memcpy(quarter_pi.w, kPiOverFourWords, (size_t)n * sizeof(uint32_t));
+  memcpy(quarter_pi.w, kPiOverFourWords, static_cast<size_t>(n) * sizeof(uint32_t));
   Fixed r, z, t;
   MulFixed(f, quarter_pi, n, &r);  // f * pi/4 <= pi/8: doubling it stays below 1
   uint32_t carry = 0;
@@ -310,11 +310,11 @@ double NearestDouble(const Fixed& a, int n) {
   while (!((a.w[i] << lz) & 0x80000000u)) ++lz;
   uint32_t w1 = i + 1 < n ? a.w[i + 1] : 0;
   uint32_t w2 = i + 2 < n ? a.w[i + 2] : 0;
-  uint64_t top = (((uint64_t)a.w[i] << 32) | w1) << lz;
+  uint64_t top = ((static_cast<uint64_t>(a.w[i]) << 32) | w1) << lz;
   bool sticky = false;
   if (lz) {
     top |= w2 >> (32 - lz);
-    sticky = (uint32_t)(w2 << lz) != 0;
+    sticky = static_cast<uint32_t>(w2 << lz) != 0;
   } else {
     sticky = w2 != 0;
   }
@@ -324,7 +324,8 @@ double NearestDouble(const Fixed& a, int n) {
   sticky = sticky || (top & 0x3ff) != 0;
   if (half && (sticky || (mant & 1))) ++mant;
   // Both halves convert exactly; mant * 2^-(32i + lz + 53) is a normal double.
-  double m = (double)(uint32_t)(mant >> 32) * 4294967296.0 + (double)(uint32_t)mant;
+  double m = static_cast<double>(static_cast<uint32_t>(mant >> 32)) * 4294967296.0 +
+             static_cast<double>(static_cast<uint32_t>(mant));
   return std::ldexp(m, -(32 * i + lz + 53));
 }
 
@@ -412,7 +413,7 @@ bool QuickSineCosine(double x, SineCosine* out) {
     double lo2 = lo1 + c.lo;
     r = TwoSum(c.hi, lo2);
     err = (std::fabs(lo1) + std::fabs(lo2) + std::fabs(p4)) * 0x1p-52 + std::fabs(k) * 0x1p-158;
-    quadrant = (int)((int64_t)k & 3);
+    quadrant = static_cast<int>(static_cast<int64_t>(k) & 3);
   } else {
     Fixed f;
     bool below;
@@ -423,7 +424,8 @@ bool QuickSineCosine(double x, SineCosine* out) {
     // Five words from the first nonzero one hold f to 128 bits or more.
     if (i + 4 >= n) return false;  // no double comes this near a multiple of pi/2
     double part[5];
-    for (int k = 0; k < 5; ++k) part[k] = std::ldexp((double)f.w[i + k], -32 * (i + k + 1));
+    for (int k = 0; k < 5; ++k)
+      part[k] = std::ldexp(static_cast<double>(f.w[i + k]), -32 * (i + k + 1));
     DD v = FastTwoSum(part[0], part[1]);
     v = FastTwoSum(v.hi, ((v.lo + part[2]) + part[3]) + part[4]);
     r = Mul(v, kHalfPi);
@@ -477,10 +479,10 @@ SineCosine SineCosineOfDegrees(int degrees) {
     RoundWhenSure(
         4,
         [e](int n, Fixed* f) {
-          uint64_t rest = (uint64_t)e;
+          uint64_t rest = static_cast<uint64_t>(e);
           for (int i = 0; i < n; ++i) {
             uint64_t part = rest << 32;
-            f->w[i] = (uint32_t)(part / 90);
+            f->w[i] = static_cast<uint32_t>(part / 90);
             rest = part % 90;
           }
         },

@@ -12,7 +12,7 @@ namespace ellfoci {
 // steps are exact at v's own precision; only the answer is rounded.
 inline double HalfwayOffset(mpfr_srcptr v) {
   mpfr_t scaled, fl;
-  mpfr_inits2(mpfr_get_prec(v), scaled, fl, (mpfr_ptr)0);
+  mpfr_inits2(mpfr_get_prec(v), scaled, fl, static_cast<mpfr_ptr>(0));
   long e = mpfr_get_exp(v);  // |v| = m * 2^e, 0.5 <= m < 1
   mpfr_mul_2si(scaled, v, 53 - e, MPFR_RNDN);
   mpfr_abs(scaled, scaled, MPFR_RNDN);
@@ -20,7 +20,7 @@ inline double HalfwayOffset(mpfr_srcptr v) {
   mpfr_sub(scaled, scaled, fl, MPFR_RNDN);
   mpfr_sub_d(scaled, scaled, 0.5, MPFR_RNDN);
   double offset = mpfr_get_d(scaled, MPFR_RNDN);
-  mpfr_clears(scaled, fl, (mpfr_ptr)0);
+  mpfr_clears(scaled, fl, static_cast<mpfr_ptr>(0));
   return offset;
 }
 

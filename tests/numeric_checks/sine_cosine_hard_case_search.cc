@@ -61,7 +61,7 @@ u128 Fixed(const mpfr_t v) {
   mpz_export(limbs, &count, -1, sizeof(uint64_t), 0, 0, z);
   mpz_clear(z);
   mpfr_clear(t);
-  return ((u128)limbs[1] << 64) | limbs[0];
+  return (static_cast<u128>(limbs[1]) << 64) | limbs[0];
 }
 
 // sin x or cos x at kPrec bits.
@@ -93,7 +93,8 @@ void ScanChunk(Search& s, long c) {
   long m = c / 2;
   bool above = c & 1;
   long n = 1L << kChunkBits;
-  double x0 = above ? s.base + (double)(m * n) * u : s.base - (double)((m + 1) * n) * u;
+  double x0 = above ? s.base + static_cast<double>(m * n) * u
+                    : s.base - static_cast<double>((m + 1) * n) * u;
   // Below pi/4 the sine series gives sin x; above, cos x = sin(pi/2 - x).
   bool sine = s.sine_series != above;
   mpfr_t f[4];
@@ -108,10 +109,10 @@ void ScanChunk(Search& s, long c) {
   u128 d0 = Fixed(f[0]), d1 = Fixed(f[1]), d2 = Fixed(f[2]), d3 = Fixed(f[3]);
   for (int j = 0; j < 4; ++j) mpfr_clear(f[j]);
   const uint64_t half = uint64_t(1) << 63;
-  const uint64_t window = (uint64_t)std::ldexp(s.below, 64) + 1;
+  const uint64_t window = static_cast<uint64_t>(std::ldexp(s.below, 64)) + 1;
   for (long i = 0; i < n; ++i) {
-    if ((uint64_t)(d0 >> 64) - (half - window) < 2 * window) {
-      double x = x0 + (double)i * u;
+    if (static_cast<uint64_t>(d0 >> 64) - (half - window) < 2 * window) {
+      double x = x0 + static_cast<double>(i) * u;
       mpfr_t v;
       mpfr_init2(v, kPrec);
       Value(x, sine, v);
@@ -123,7 +124,7 @@ void ScanChunk(Search& s, long c) {
         std::lock_guard<std::mutex> lock(s.out);
         s.hits++;
         printf("x=%a (%.17g) %s %+.3e units, r=%.6f, quadrant %d\n", x, x, sine ? "sin" : "cos", d,
-               x - k * 1.5707963267948966, (int)k);
+               x - k * 1.5707963267948966, static_cast<int>(k));
         fflush(stdout);
       }
     }
@@ -162,27 +163,27 @@ int HalfPi(int count) {
     long k;
   };
   auto nearer = [](const Near& a, const Near& b) {
-    return std::fabs(a.r) / (double)a.k < std::fabs(b.r) / (double)b.k;
+    return std::fabs(a.r) / static_cast<double>(a.k) < std::fabs(b.r) / static_cast<double>(b.k);
   };
   std::vector<Near> best;
   mpfr_t half_pi, v, r;
-  mpfr_inits2(kPrec, half_pi, v, r, (mpfr_ptr)0);
+  mpfr_inits2(kPrec, half_pi, v, r, static_cast<mpfr_ptr>(0));
   mpfr_const_pi(half_pi, MPFR_RNDN);
   mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
-  for (long k = 1; (double)k * 1.5707963267948966 < 1.6e6; ++k) {
-    mpfr_mul_ui(v, half_pi, (unsigned long)k, MPFR_RNDN);
+  for (long k = 1; static_cast<double>(k) * 1.5707963267948966 < 1.6e6; ++k) {
+    mpfr_mul_ui(v, half_pi, static_cast<unsigned long>(k), MPFR_RNDN);
     double x = mpfr_get_d(v, MPFR_RNDN);
     mpfr_d_sub(r, x, v, MPFR_RNDN);
     double rd = mpfr_get_d(r, MPFR_RNDN);
     best.push_back({x, rd, k});
     if (best.size() > 4096) {
       std::sort(best.begin(), best.end(), nearer);
-      best.resize((size_t)count);
+      best.resize(static_cast<size_t>(count));
     }
   }
-  mpfr_clears(half_pi, v, r, (mpfr_ptr)0);
+  mpfr_clears(half_pi, v, r, static_cast<mpfr_ptr>(0));
   std::sort(best.begin(), best.end(), nearer);
-  for (size_t i = 0; i < (size_t)count && i < best.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(count) && i < best.size(); ++i) {
     printf("x=%a (%.17g) = %ld pi/2 %+.3e\n", best[i].x, best[i].x, best[i].k, best[i].r);
   }
   return 0;
@@ -196,7 +197,7 @@ static int CheckMain(int argc, char** argv) {
     if (!sine && strcmp(argv[2], "cosine")) return 2;
     long chunks = atol(argv[3]);
     double below = argc > 4 ? atof(argv[4]) : 2e-12;
-    int threads = argc > 5 ? atoi(argv[5]) : (int)std::thread::hardware_concurrency();
+    int threads = argc > 5 ? atoi(argv[5]) : static_cast<int>(std::thread::hardware_concurrency());
     return QuarterPi(sine, chunks, below, threads);
   }
   if (argc >= 2 && !strcmp(argv[1], "half-pi")) return HalfPi(argc > 2 ? atoi(argv[2]) : 8);

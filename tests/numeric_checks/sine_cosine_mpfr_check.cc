@@ -53,7 +53,7 @@ uint64_t Next() {  // splitmix64
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-double Uniform() { return (double)(Next() >> 11) * 0x1p-53; }
+double Uniform() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
 
 double FromBits(uint64_t b) {
   double d;
@@ -69,12 +69,12 @@ double Step(double y, int steps) {
 
 void Reference(double x, double* s, double* c) {
   mpfr_t mx, ms, mc;
-  mpfr_inits2(53, mx, ms, mc, (mpfr_ptr)0);
+  mpfr_inits2(53, mx, ms, mc, static_cast<mpfr_ptr>(0));
   mpfr_set_d(mx, x, MPFR_RNDN);
   mpfr_sin_cos(ms, mc, mx, MPFR_RNDN);
   *s = mpfr_get_d(ms, MPFR_RNDN);
   *c = mpfr_get_d(mc, MPFR_RNDN);
-  mpfr_clears(mx, ms, mc, (mpfr_ptr)0);
+  mpfr_clears(mx, ms, mc, static_cast<mpfr_ptr>(0));
 }
 
 // How near v (at 200 bits) lies to a half-way point, in units of the last
@@ -89,12 +89,12 @@ std::vector<Hard> hardest;
 
 void Consider(double x) {
   mpfr_t mx, ms, mc;
-  mpfr_inits2(200, mx, ms, mc, (mpfr_ptr)0);
+  mpfr_inits2(200, mx, ms, mc, static_cast<mpfr_ptr>(0));
   mpfr_set_d(mx, x, MPFR_RNDN);
   mpfr_sin_cos(ms, mc, mx, MPFR_RNDN);
   hardest.push_back({x, HalfwayDistance(ms), true});
   hardest.push_back({x, HalfwayDistance(mc), false});
-  mpfr_clears(mx, ms, mc, (mpfr_ptr)0);
+  mpfr_clears(mx, ms, mc, static_cast<mpfr_ptr>(0));
   if (hardest.size() > 200) {
     std::sort(hardest.begin(), hardest.end(),
               [](const Hard& a, const Hard& b) { return a.distance < b.distance; });
@@ -177,7 +177,7 @@ void RandomMultiple(mpfr_t out, mpfr_t unit, int bits, bool odd) {
   uint64_t k = bits == 0 ? 1 : bits < 64 ? r >> (64 - bits) : r;
   if (odd) k |= 1;
   mpfr_mul_ui(out, unit, k, MPFR_RNDN);
-  if (bits > 64) mpfr_mul_2ui(out, out, (unsigned long)(bits - 64), MPFR_RNDN);
+  if (bits > 64) mpfr_mul_2ui(out, out, static_cast<unsigned long>(bits - 64), MPFR_RNDN);
 }
 
 // The doubles nearest to k * pi/4 (odd k: reduced angles of +-pi/4) and to
@@ -185,20 +185,20 @@ void RandomMultiple(mpfr_t out, mpfr_t unit, int bits, bool odd) {
 // units either side.
 void NearMultiples(long n) {
   mpfr_t quarter_pi, v;
-  mpfr_inits2(2200, quarter_pi, v, (mpfr_ptr)0);
+  mpfr_inits2(2200, quarter_pi, v, static_cast<mpfr_ptr>(0));
   mpfr_const_pi(quarter_pi, MPFR_RNDN);
   mpfr_div_2ui(quarter_pi, quarter_pi, 2, MPFR_RNDN);
   for (long i = 0; i < n; i += 5) {
     // Below 2^20 multiples the moderate reduction works; past it, the bits
     // of 2/pi, up to the top of the double range.
-    int bits = Next() & 1 ? (int)(Next() % 22) : (int)(Next() % 1022);
+    int bits = Next() & 1 ? static_cast<int>(Next() % 22) : static_cast<int>(Next() % 1022);
     bool odd = Next() & 1;
     RandomMultiple(v, quarter_pi, bits, odd);
     if (!odd) mpfr_mul_2ui(v, v, 1, MPFR_RNDN);  // an even multiple of pi/4
     double x = Nearest(v, 0);
     for (int step = -2; step <= 2; ++step) Check(Step(x, step));
   }
-  mpfr_clears(quarter_pi, v, (mpfr_ptr)0);
+  mpfr_clears(quarter_pi, v, static_cast<mpfr_ptr>(0));
 }
 
 // x = k * pi/2 + r with |r| near pi/4 (within 0.06 of it), for k of every
@@ -206,7 +206,7 @@ void NearMultiples(long n) {
 // rounding test after the whole reduction, decide there.
 void ReducedNearQuarterPi(long n) {
   mpfr_t half_pi, v, r;
-  mpfr_inits2(2200, half_pi, v, r, (mpfr_ptr)0);
+  mpfr_inits2(2200, half_pi, v, r, static_cast<mpfr_ptr>(0));
   mpfr_const_pi(half_pi, MPFR_RNDN);
   mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
   for (long i = 0; i < n; ++i) {
@@ -217,10 +217,10 @@ void ReducedNearQuarterPi(long n) {
         break;
       case 1:
       case 2:
-        bits = (int)(Next() % 21);  // the moderate reduction
+        bits = static_cast<int>(Next() % 21);  // the moderate reduction
         break;
       default:
-        bits = 20 + (int)(Next() % 1002);  // the bits of 2/pi
+        bits = 20 + static_cast<int>(Next() % 1002);  // the bits of 2/pi
         break;
     }
     RandomMultiple(v, half_pi, bits, false);
@@ -233,7 +233,7 @@ void ReducedNearQuarterPi(long n) {
     }
     Check(Nearest(v, 0));
   }
-  mpfr_clears(half_pi, v, r, (mpfr_ptr)0);
+  mpfr_clears(half_pi, v, r, static_cast<mpfr_ptr>(0));
 }
 
 // Huge arguments: the neighbours of 1.6e6, where the reduction changes, and
@@ -242,7 +242,7 @@ void Huge(long n) {
   for (long i = 0; i < n; ++i) {
     double x;
     if (i % 16 == 0) {
-      x = Step(1.6e6, (int)(Next() % 33) - 16);
+      x = Step(1.6e6, static_cast<int>(Next() % 33) - 16);
     } else {
       x = std::exp(std::log(1.6e6) +
                    Uniform() * (std::log(0x1.fffffffffffffp+1023) - std::log(1.6e6)));
@@ -261,26 +261,27 @@ void AnnotationAngles(long n) {
     double degrees;
     switch (Next() % 8) {
       case 0:
-        degrees = (double)((int64_t)(Next() % 1441) - 720);
+        degrees = static_cast<double>(static_cast<int64_t>(Next() % 1441) - 720);
         break;
       case 1:
-        snprintf(text, sizeof text, "%.*f", (int)(Next() % 13), (Uniform() - 0.5) * 720);
+        snprintf(text, sizeof text, "%.*f", static_cast<int>(Next() % 13), (Uniform() - 0.5) * 720);
         degrees = strtod(text, nullptr);
         break;
       case 2:
-        snprintf(text, sizeof text, "%.*f", (int)(Next() % 10), (Uniform() - 0.5) * 2e7);
+        snprintf(text, sizeof text, "%.*f", static_cast<int>(Next() % 10), (Uniform() - 0.5) * 2e7);
         degrees = strtod(text, nullptr);
         break;
       case 3:
-        degrees = (Uniform() + 0.5) * std::pow(10.0, (double)(Next() % 300));
+        degrees = (Uniform() + 0.5) * std::pow(10.0, static_cast<double>(Next() % 300));
         if (Next() & 1) degrees = -degrees;
         break;
       default: {
         // 45 + 90k degrees, k up to 2^(bits), and up to 3.5 degrees off.
-        int bits = (int)(Next() % 24);
-        double k = (double)(int64_t)(Next() >> (64 - bits - 1)) - std::ldexp(1.0, bits);
+        int bits = static_cast<int>(Next() % 24);
+        double k = static_cast<double>(static_cast<int64_t>(Next() >> (64 - bits - 1))) -
+                   std::ldexp(1.0, bits);
         double off = (Uniform() - 0.5) * 7 * (Next() & 1 ? 1 : Uniform() * 1e-3);
-        snprintf(text, sizeof text, "%.*f", 8 + (int)(Next() % 7), 45 + 90 * k + off);
+        snprintf(text, sizeof text, "%.*f", 8 + static_cast<int>(Next() % 7), 45 + 90 * k + off);
         degrees = strtod(text, nullptr);
         break;
       }
@@ -293,13 +294,13 @@ void AnnotationAngles(long n) {
 void EveryBinade(long n) {
   const int binades = 2046 + 52;  // 52 of subnormals
   for (long i = 0; i < n; ++i) {
-    int b = (int)(i % binades);
+    int b = static_cast<int>(i % binades);
     uint64_t mant = Next() & ((uint64_t(1) << 52) - 1);
     uint64_t bits;
     if (b < 52) {
       bits = (mant >> (51 - b)) | (uint64_t(1) << b);  // subnormal, leading bit b
     } else {
-      bits = ((uint64_t)(b - 52 + 1) << 52) | mant;
+      bits = (static_cast<uint64_t>(b - 52 + 1) << 52) | mant;
     }
     if (Next() & 1) bits |= uint64_t(1) << 63;
     Check(FromBits(bits));
@@ -309,7 +310,7 @@ void EveryBinade(long n) {
 // Every word of the tables against MPFR's pi.
 bool TablesMatch() {
   mpfr_t pi, v, w;
-  mpfr_inits2(3000, pi, v, w, (mpfr_ptr)0);
+  mpfr_inits2(3000, pi, v, w, static_cast<mpfr_ptr>(0));
   mpfr_const_pi(pi, MPFR_RNDN);
   bool ok = true;
   for (int t = 0; t < 2; ++t) {
@@ -323,7 +324,7 @@ bool TablesMatch() {
     for (int j = 0; j < count; ++j) {
       mpfr_mul_2ui(v, v, 32, MPFR_RNDN);
       mpfr_floor(w, v);
-      uint32_t want = (uint32_t)mpfr_get_ui(w, MPFR_RNDN);
+      uint32_t want = static_cast<uint32_t>(mpfr_get_ui(w, MPFR_RNDN));
       mpfr_sub(v, v, w, MPFR_RNDN);
       if (want != words[j]) {
         printf("MISMATCH table %d word %d: %08" PRIx32 ", MPFR %08" PRIx32 "\n", t, j, words[j],
@@ -332,7 +333,7 @@ bool TablesMatch() {
       }
     }
   }
-  mpfr_clears(pi, v, w, (mpfr_ptr)0);
+  mpfr_clears(pi, v, w, static_cast<mpfr_ptr>(0));
   return ok;
 }
 

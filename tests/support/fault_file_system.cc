@@ -14,7 +14,8 @@ namespace {
 template <typename Handle>
 bool CloseAsTold(FaultFileSystem& fs, const std::string& name, Handle& real) {
   if (fs.dead()) {
-    real.Close();
+    // Dead, the process closes nothing: the handle only goes.
+    (void)real.Close();
     return false;
   }
   bool closed = real.Close();
@@ -61,7 +62,9 @@ class FaultWriteHandle : public WriteHandle {
       return false;
     }
     if (fs_.Fails(Op::kShortWrite, name_)) {
-      real_->Write(bytes, n / 2);
+      // The half that went, or did not, is what the caller finds; the write
+      // fails either way.
+      (void)real_->Write(bytes, n / 2);
       write_failed_ = true;
       return false;
     }
@@ -69,7 +72,8 @@ class FaultWriteHandle : public WriteHandle {
     if (fs_.Fails(Op::kDieAfterWrite, name_)) {
       // What was written has reached the system, as a killed process's
       // writes have; nothing after it does.
-      real_->Flush();
+      // As far as the system takes them: a flush that fails leaves what it left.
+      (void)real_->Flush();
       fs_.Die();
     }
     return wrote;
@@ -108,6 +112,11 @@ bool RefusedHere(FileError* why, bool no_room = false) {
 
 }  // namespace
 
+FileSystem& SystemFiles() {
+  static const std::unique_ptr<FileSystem> system = SystemFileSystem();
+  return *system;
+}
+
 bool FaultFileSystem::Fails(Op op, const std::string& name) {
   int n = ++counts_[{op, name}];
   int in_step = ++step_counts_[{op, name, step_}];
@@ -120,14 +129,14 @@ bool FaultFileSystem::Fails(Op op, const std::string& name) {
 
 std::unique_ptr<ReadHandle> FaultFileSystem::OpenToRead(const char* name, FileError* why) {
   if (dead_ || Fails(Op::kOpenToRead, name)) return NoHandle<ReadHandle>(RefusedHere(why));
-  std::unique_ptr<ReadHandle> real = base_->OpenToRead(name, why);
+  std::unique_ptr<ReadHandle> real = base().OpenToRead(name, why);
   if (real == nullptr) return nullptr;
   return std::make_unique<FaultReadHandle>(*this, name, std::move(real));
 }
 
 std::unique_ptr<WriteHandle> FaultFileSystem::CreateFresh(const char* name, FileError* why) {
   if (dead_ || Fails(Op::kCreateFresh, name)) return NoHandle<WriteHandle>(RefusedHere(why));
-  return Wrap(name, base_->CreateFresh(name, why));
+  return Wrap(name, base().CreateFresh(name, why));
 }
 
 std::unique_ptr<WriteHandle> FaultFileSystem::OpenToOverwrite(const char* name,
@@ -136,7 +145,7 @@ std::unique_ptr<WriteHandle> FaultFileSystem::OpenToOverwrite(const char* name,
                                                               FileError* why) {
   if (dead_ || Fails(Op::kOpenToOverwrite, name)) return NoHandle<WriteHandle>(RefusedHere(why));
   if (Fails(Op::kNoRoom, name)) return NoHandle<WriteHandle>(RefusedHere(why, true));
-  return Wrap(name, base_->OpenToOverwrite(name, size, must_be, why));
+  return Wrap(name, base().OpenToOverwrite(name, size, must_be, why));
 }
 
 std::unique_ptr<WriteHandle> FaultFileSystem::Wrap(const char* name,
@@ -146,12 +155,12 @@ std::unique_ptr<WriteHandle> FaultFileSystem::Wrap(const char* name,
 }
 
 bool FaultFileSystem::MayWrite(const char* name) {
-  return !Fails(Op::kMayWrite, name) && base_->MayWrite(name);
+  return !Fails(Op::kMayWrite, name) && base().MayWrite(name);
 }
 
 bool FaultFileSystem::RenameNoReplace(const char* from, const char* to, FileError* why) {
   if (dead_ || Fails(Op::kRenameNoReplace, from)) return RefusedHere(why);
-  bool renamed = base_->RenameNoReplace(from, to, why);
+  bool renamed = base().RenameNoReplace(from, to, why);
   // Counted over every name: the Nth rename of the run.
   if (renamed && Fails(Op::kDieAfterRename, "")) dead_ = true;
   return renamed;
@@ -159,32 +168,39 @@ bool FaultFileSystem::RenameNoReplace(const char* from, const char* to, FileErro
 
 bool FaultFileSystem::ReplaceInOneStep(const char* from, const char* to, FileError* why) {
   if (dead_ || Fails(Op::kReplaceInOneStep, from)) return RefusedHere(why);
-  return base_->ReplaceInOneStep(from, to, why);
+  return base().ReplaceInOneStep(from, to, why);
 }
 
 bool FaultFileSystem::Remove(const char* name, FileError* why) {
   if (dead_ || Fails(Op::kRemove, name)) return RefusedHere(why);
-  return base_->Remove(name, why);
+  return base().Remove(name, why);
 }
 
 bool FaultFileSystem::SyncFolder(FileError* why) {
   // A sync the disk refuses has still done what it could.
   if (dead_) return RefusedHere(why);
-  bool synced = base_->SyncFolder(why);
+  bool synced = base().SyncFolder(why);
   return !Fails(Op::kSyncFolder, "") && synced;
 }
 
 bool FaultFileSystem::RemoveIfStill(const char* name, const FileId& id, FileError* why) {
   if (dead_ || Fails(Op::kRemove, name)) return RefusedHere(why);
-  return base_->RemoveIfStill(name, id, why);
+  return base().RemoveIfStill(name, id, why);
 }
 
-Guard FaultFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) {
+Locking FaultFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                                  FileError* why) {
   // Counted over every name: the Nth lock of the run.
-  if (Fails(Op::kGuardHeld, "")) return Guard::kHeldElsewhere;
-  if (Fails(Op::kGuardUnavailable, "")) return Guard::kUnavailable;
-  if (Fails(Op::kGuardNotOpened, "")) return Guard::kNotOpened;
-  return base_->LockFile(name, held, locked);
+  if (Fails(Op::kGuardHeld, "")) return Locking::kHeldElsewhere;
+  if (Fails(Op::kGuardUnavailable, "")) {
+    RefusedHere(why);
+    return Locking::kUnavailable;
+  }
+  if (Fails(Op::kGuardNotOpened, "")) {
+    RefusedHere(why);
+    return Locking::kNotOpened;
+  }
+  return base().LockFile(name, held, locked, why);
 }
 
 }  // namespace ellfoci

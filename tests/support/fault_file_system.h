@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "files/file_system.h"
+#include "support/forwarding_file_system.h"
 
 namespace ellfoci {
 
@@ -57,23 +58,26 @@ struct Fault {
   const char* step = nullptr;
 };
 
-class FaultFileSystem : public FileSystem {
+// The system's own file system, one for the whole test program: it keeps
+// no state of its own.
+FileSystem& SystemFiles();
+
+class FaultFileSystem : public ForwardingFileSystem {
  public:
   // Over the system's own file system.
   explicit FaultFileSystem(std::vector<Fault> faults)
-      : owned_(SystemFileSystem()), base_(owned_.get()), faults_(std::move(faults)) {}
+      : ForwardingFileSystem(SystemFiles()), faults_(std::move(faults)) {}
   // Over base, which must outlive it: any file system, one in memory too.
   FaultFileSystem(std::vector<Fault> faults, FileSystem* base)
-      : base_(base), faults_(std::move(faults)) {}
+      : ForwardingFileSystem(*base), faults_(std::move(faults)) {}
 
   // Counts op on name, in all and within the current step; whether this
   // one is to fail.
   bool Fails(Op op, const std::string& name);
   void BeginStep(const char* step) override {
     step_ = step;
-    base_->BeginStep(step);
+    ForwardingFileSystem::BeginStep(step);
   }
-  std::string CurrentFolder() override { return base_->CurrentFolder(); }
   // Whether the process has died (kDieAfterWrite, kDieAfterRename): every
   // operation since has failed and done nothing.
   bool dead() const { return dead_; }
@@ -83,23 +87,20 @@ class FaultFileSystem : public FileSystem {
   std::unique_ptr<WriteHandle> CreateFresh(const char* name, FileError* why) override;
   std::unique_ptr<WriteHandle> OpenToOverwrite(const char* name, unsigned long long size,
                                                const FileId* must_be, FileError* why) override;
-  FileStat Stat(const char* name, Links links) override { return base_->Stat(name, links); }
   bool MayWrite(const char* name) override;
-  bool HasEntrySpelled(const char* name) override { return base_->HasEntrySpelled(name); }
   bool SyncFolder(FileError* why) override;
   bool RenameNoReplace(const char* from, const char* to, FileError* why) override;
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
   bool Remove(const char* name, FileError* why) override;
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
-  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override;
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override;
 
  private:
   // The system's writing handle, wrapped so that its writes can fail; null
   // where the system opened nothing.
   std::unique_ptr<WriteHandle> Wrap(const char* name, std::unique_ptr<WriteHandle> real);
 
-  std::unique_ptr<FileSystem> owned_;  // the system's, where no other base was given
-  FileSystem* base_;
   std::vector<Fault> faults_;
   std::map<std::pair<Op, std::string>, int> counts_;
   std::map<std::tuple<Op, std::string, std::string>, int> step_counts_;  // by step

@@ -38,8 +38,9 @@ class ForwardingFileSystem : public FileSystem {
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override {
     return base_.RemoveIfStill(name, id, why);
   }
-  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override {
-    return base_.LockFile(name, held, locked);
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override {
+    return base_.LockFile(name, held, locked, why);
   }
   std::string CurrentFolder() override { return base_.CurrentFolder(); }
   void BeginStep(const char* step) override { base_.BeginStep(step); }

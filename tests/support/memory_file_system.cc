@@ -60,7 +60,8 @@ FileId IdOf(size_t inode) {
 bool SameName(Names names, const std::string& a, const std::string& b) {
   if (names == Names::kExact) return a == b;
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -543,19 +544,23 @@ bool MemoryFileSystem::RemoveIfStill(const char* name, const FileId& id, FileErr
   return Told(why, Logged(*process_, *folder_, std::string("remove ") + name, still));
 }
 
-Guard MemoryFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
-                                 FileId* locked) {
-  if (!folder_->powered) return Guard::kUnavailable;
+Locking MemoryFileSystem::LockFile(const char* name, std::unique_ptr<FileLock>* held,
+                                   FileId* locked, FileError* why) {
+  if (!folder_->powered) {
+    FailedSaying(why, "the power is off");
+    return Locking::kUnavailable;
+  }
   std::string stored = Found(*folder_, name);
   if (stored.empty() || folder_->inodes[folder_->entries.at(stored)].kind != Kind::kPlainFile) {
-    return Guard::kNotOpened;
+    FailedSaying(why, stored.empty() ? "no such file" : "not a plain file");
+    return Locking::kNotOpened;
   }
   size_t at = folder_->entries.at(stored);
-  if (folder_->locks.count(at) != 0) return Guard::kHeldElsewhere;
+  if (folder_->locks.count(at) != 0) return Locking::kHeldElsewhere;
   folder_->locks[at] = ++folder_->locks_given;
   *held = std::make_unique<MemoryLock>(folder_, at, folder_->locks[at]);
   *locked = IdOf(at);
-  return Guard::kTaken;
+  return Locking::kTaken;
 }
 
 }  // namespace ellfoci

@@ -138,7 +138,8 @@ class MemoryFileSystem : public FileSystem {
   bool ReplaceInOneStep(const char* from, const char* to, FileError* why) override;
   bool Remove(const char* name, FileError* why) override;
   bool RemoveIfStill(const char* name, const FileId& id, FileError* why) override;
-  Guard LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked) override;
+  Locking LockFile(const char* name, std::unique_ptr<FileLock>* held, FileId* locked,
+                   FileError* why) override;
 
  private:
   explicit MemoryFileSystem(std::shared_ptr<MemoryFolder> folder);

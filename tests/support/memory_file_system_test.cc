@@ -39,7 +39,7 @@ TEST(MemoryFileSystemTest, NamesAsEachSystemComparesThem) {
   for (const Case& c : cases) {
     MemoryFileSystem fs(c.names);
     fs.PutFile("JWC_TEMP.TXT", "upper");
-    const int n = (int)c.names;
+    const int n = static_cast<int>(c.names);
     EXPECT_EQ(fs.Contents("jwc_temp.txt"), c.finds_other_spelling ? "upper" : "-") << n;
     EXPECT_EQ(fs.OpenToRead("jwc_temp.txt", nullptr) != nullptr, c.finds_other_spelling) << n;
     EXPECT_TRUE(fs.HasEntrySpelled("JWC_TEMP.TXT")) << n;
@@ -47,7 +47,9 @@ TEST(MemoryFileSystemTest, NamesAsEachSystemComparesThem) {
     // Where names ignore case, the other spelling is taken.
     std::unique_ptr<WriteHandle> made = fs.CreateFresh("jwc_temp.txt", nullptr);
     EXPECT_EQ(made == nullptr, c.finds_other_spelling) << n;
-    if (made != nullptr) made->Close();
+    if (made != nullptr) {
+      EXPECT_TRUE(made->Close()) << n;
+    }
     EXPECT_EQ(fs.RenameNoReplace("JWC_TEMP.TXT", "jwc_temp.txt", nullptr), c.finds_other_spelling)
         << n;
     EXPECT_EQ(fs.StoredNames(), c.after_case_only_rename) << n;
@@ -164,18 +166,21 @@ TEST(MemoryFileSystemTest, LocksOfFilesAndRoomForWhatIsWritten) {
     fs.PutFile("free", "y");
     std::unique_ptr<FileLock> held, again;
     FileId id;
-    ASSERT_EQ(fs.LockFile("locked", &held, &id), Guard::kTaken);
+    ASSERT_EQ(fs.LockFile("locked", &held, &id, nullptr), Locking::kTaken);
     EXPECT_TRUE(id == fs.Stat("locked", Links::kFollow).id);
-    EXPECT_EQ(other->LockFile("locked", &again, &id), Guard::kHeldElsewhere);
-    EXPECT_EQ(fs.LockFile("locked", &again, &id), Guard::kHeldElsewhere) << "a second lock";
+    EXPECT_EQ(other->LockFile("locked", &again, &id, nullptr), Locking::kHeldElsewhere);
+    EXPECT_EQ(fs.LockFile("locked", &again, &id, nullptr), Locking::kHeldElsewhere)
+        << "a second lock";
     ASSERT_TRUE(fs.RenameNoReplace("locked", "renamed", nullptr));
-    EXPECT_EQ(other->LockFile("renamed", &again, &id), Guard::kHeldElsewhere) << "with the file";
-    EXPECT_EQ(other->LockFile("free", &again, &id), Guard::kTaken);
-    EXPECT_EQ(other->LockFile("missing", &again, &id), Guard::kNotOpened);
+    EXPECT_EQ(other->LockFile("renamed", &again, &id, nullptr), Locking::kHeldElsewhere)
+        << "with the file";
+    EXPECT_EQ(other->LockFile("free", &again, &id, nullptr), Locking::kTaken);
+    EXPECT_EQ(other->LockFile("missing", &again, &id, nullptr), Locking::kNotOpened);
     held.reset();
-    EXPECT_EQ(other->LockFile("renamed", &held, &id), Guard::kTaken);
+    EXPECT_EQ(other->LockFile("renamed", &held, &id, nullptr), Locking::kTaken);
     fs.PowerCut({true, Kept::kAll});
-    EXPECT_EQ(fs.LockFile("renamed", &again, &id), Guard::kTaken) << "a cut lets go of all";
+    EXPECT_EQ(fs.LockFile("renamed", &again, &id, nullptr), Locking::kTaken)
+        << "a cut lets go of all";
   }
   MemoryFileSystem fs;
   fs.SetRoom(10);

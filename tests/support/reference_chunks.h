@@ -22,7 +22,7 @@ enum class Held {
 
 // The first max_chunks chunks of bytes.
 inline std::vector<std::string> ReferenceChunks(const std::string& bytes, Held held,
-                                                size_t max_chunks = (size_t)-1) {
+                                                size_t max_chunks = static_cast<size_t>(-1)) {
   std::vector<std::string> chunks;
   std::string chunk;
   for (size_t i = 0; i < bytes.size() && chunks.size() < max_chunks; i++) {

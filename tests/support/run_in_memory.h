@@ -26,7 +26,7 @@ inline Shown RunCommand(FileSystem& fs, const std::vector<const char*>& args) {
   Shown shown;
   TextWriter out = MemoryWriter(&shown.out);
   TextWriter err = MemoryWriter(&shown.err);
-  shown.status = RunAndReport((int)argv.size(), argv.data(), fs, Console{out, err});
+  shown.status = RunAndReport(static_cast<int>(argv.size()), argv.data(), fs, Console{out, err});
   return shown;
 }
 

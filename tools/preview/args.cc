@@ -24,8 +24,9 @@ static bool EndsInSvg(const char* name) {
   size_t n = strlen(name);
   if (n < 4) return false;
   const char* tail = name + n - 4;
-  return tail[0] == '.' && tolower((unsigned char)tail[1]) == 's' &&
-         tolower((unsigned char)tail[2]) == 'v' && tolower((unsigned char)tail[3]) == 'g';
+  return tail[0] == '.' && tolower(static_cast<unsigned char>(tail[1])) == 's' &&
+         tolower(static_cast<unsigned char>(tail[2])) == 'v' &&
+         tolower(static_cast<unsigned char>(tail[3])) == 'g';
 }
 
 ArgsUse ReadPreviewArgs(int argc, char** argv, PreviewArgs* args, const char** problem) {

@@ -74,7 +74,8 @@ TEST(ArgsTest, CommandLines) {
     for (const std::string& w : c.args) line += w + " ";
     PreviewArgs args;
     const char* problem = "";
-    EXPECT_EQ(ReadPreviewArgs((int)argv.size(), argv.data(), &args, &problem), c.use) << line;
+    EXPECT_EQ(ReadPreviewArgs(static_cast<int>(argv.size()), argv.data(), &args, &problem), c.use)
+        << line;
     EXPECT_STREQ(problem, c.problem) << line;
     EXPECT_STREQ(args.before, c.before) << line;
     EXPECT_STREQ(args.after, c.after) << line;

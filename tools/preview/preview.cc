@@ -40,7 +40,7 @@ Box ShapesBox(const Drawing& drawing) {
 static double TextWidth(const std::string& text) {
   double width = 0;
   for (size_t i = 0; i < text.size();) {
-    unsigned char b = (unsigned char)text[i];
+    unsigned char b = static_cast<unsigned char>(text[i]);
     unsigned long code = b;
     size_t n = 1;
     if (b >= 0xf0) {
@@ -54,7 +54,7 @@ static double TextWidth(const std::string& text) {
       n = 2;
     }
     for (size_t k = 1; k < n && i + k < text.size(); k++) {
-      code = (code << 6) | ((unsigned char)text[i + k] & 0x3f);
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
     }
     i += n;
     // Wide scripts from Hangul Jamo on, but the one-byte katakana.
@@ -93,7 +93,7 @@ Layout LayoutFor(const Drawing& before, const Drawing* after) {
   layout.dot = side * kDotShare;
   layout.font = side * kFontShare;
   // Five significant digits of the larger side; never fewer than whole units.
-  int decimals = 5 - (int)floor(log10(side));
+  int decimals = 5 - static_cast<int>(floor(log10(side)));
   layout.decimals = decimals < 0 ? 0 : decimals > 15 ? 15 : decimals;
 
   Box view = shapes;

@@ -25,7 +25,7 @@ template <size_t N>
 static int ReadValues(const char* line, size_t len, size_t pos, double (&values)[N], int need) {
   double* fields[N];
   for (size_t i = 0; i < N; i++) fields[i] = &values[i];
-  int got = ReadReals(FieldsFrom(line, len, pos), fields, (int)N);
+  int got = ReadReals(FieldsFrom(line, len, pos), fields, static_cast<int>(N));
   if (got < need || !Usable(values, got)) return -1;
   return got;
 }
@@ -63,14 +63,14 @@ static RecordUse ReadCircle(const char* line, size_t len, Shape* shape) {
 static RecordUse ReadText(const char* line, size_t len, Shape* shape) {
   double v[4] = {0, 0, 1, 0};
   int n = ReadValues(line, len, 3, v, 2);
-  const char* quote = (const char*)memchr(line, '"', len);
+  const char* quote = static_cast<const char*>(memchr(line, '"', len));
   if (n < 0 || quote == nullptr) return RecordUse::kMalformed;
   if (n < 4 || (v[2] == 0 && v[3] == 0)) {
     v[2] = 1;
     v[3] = 0;
   }
   const char* text = quote + 1;
-  size_t text_len = len - (size_t)(text - line);
+  size_t text_len = len - static_cast<size_t>(text - line);
   // The command ends every record with a blank; the text does not hold it.
   while (text_len > 0 && text[text_len - 1] == ' ') text_len--;
   if (text_len == 0) return RecordUse::kNone;

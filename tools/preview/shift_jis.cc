@@ -8,25 +8,27 @@
 #include <iconv.h>
 #endif
 
+#include <cstdint>
+
 namespace ellfoci {
 
 static const char kReplacement[] = "\xef\xbf\xbd";  // U+FFFD
 
 static void AppendUtf8(std::string& out, unsigned long code) {
   if (code < 0x80) {
-    out += (char)code;
+    out += static_cast<char>(code);
   } else if (code < 0x800) {
-    out += (char)(0xc0 | (code >> 6));
-    out += (char)(0x80 | (code & 0x3f));
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
   } else if (code < 0x10000) {
-    out += (char)(0xe0 | (code >> 12));
-    out += (char)(0x80 | ((code >> 6) & 0x3f));
-    out += (char)(0x80 | (code & 0x3f));
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
   } else {
-    out += (char)(0xf0 | (code >> 18));
-    out += (char)(0x80 | ((code >> 12) & 0x3f));
-    out += (char)(0x80 | ((code >> 6) & 0x3f));
-    out += (char)(0x80 | (code & 0x3f));
+    out += static_cast<char>(0xf0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
   }
 }
 
@@ -36,7 +38,8 @@ static bool IsTrail(unsigned char b) { return b >= 0x40 && b <= 0xfc && b != 0x7
 #if !defined(_WIN32)
 // What iconv_open returns when it opens nothing.
 static iconv_t NoConverter() {
-  return (iconv_t)-1;  // NOLINT(performance-no-int-to-ptr): iconv's own value
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own value
+  return reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
 }
 #endif
 
@@ -73,12 +76,12 @@ static bool AppendTwoByte(Converter& conv, std::string& out, const char* pair) {
   wchar_t wide[2];
   int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, pair, 2, wide, 2);
   if (n == 1) {
-    AppendUtf8(out, (unsigned long)wide[0]);
+    AppendUtf8(out, static_cast<unsigned long>(wide[0]));
     return true;
   }
   if (n == 2 && wide[0] >= 0xd800 && wide[0] < 0xdc00 && wide[1] >= 0xdc00 && wide[1] < 0xe000) {
-    AppendUtf8(out, 0x10000ul + (((unsigned long)wide[0] - 0xd800) << 10) +
-                        ((unsigned long)wide[1] - 0xdc00));
+    AppendUtf8(out, 0x10000ul + ((static_cast<unsigned long>(wide[0]) - 0xd800) << 10) +
+                        (static_cast<unsigned long>(wide[1]) - 0xdc00));
     return true;
   }
   return false;
@@ -94,8 +97,8 @@ static bool AppendTwoByte(Converter& conv, std::string& out, const char* pair) {
   // A failed call may leave a shift state behind; nothing in CP932 has one,
   // but reset so that the next character starts clean.
   iconv(conv.cd, nullptr, nullptr, nullptr, nullptr);
-  if (done == (size_t)-1 || in_left != 0 || out_p == out_bytes) return false;
-  out.append(out_bytes, (size_t)(out_p - out_bytes));
+  if (done == static_cast<size_t>(-1) || in_left != 0 || out_p == out_bytes) return false;
+  out.append(out_bytes, static_cast<size_t>(out_p - out_bytes));
   return true;
 #endif
 }
@@ -105,12 +108,12 @@ std::string ShiftJisToUtf8(const char* text, size_t len) {
   Converter conv;
   bool opened = false;
   for (size_t i = 0; i < len; i++) {
-    unsigned char b = (unsigned char)text[i];
+    unsigned char b = static_cast<unsigned char>(text[i]);
     if (b == '\t' || (b >= 0x20 && b < 0x7f)) {
-      out += (char)b;
+      out += static_cast<char>(b);
     } else if (b >= 0xa1 && b <= 0xdf) {
       AppendUtf8(out, 0xff61ul + (b - 0xa1));  // one-byte katakana
-    } else if (IsLead(b) && i + 1 < len && IsTrail((unsigned char)text[i + 1])) {
+    } else if (IsLead(b) && i + 1 < len && IsTrail(static_cast<unsigned char>(text[i + 1]))) {
       if (!opened) {
         OpenConverter(conv);
         opened = true;

@@ -28,7 +28,7 @@ std::string SvgNumber(double v, int decimals) {
 std::string XmlEscaped(const std::string& text) {
   std::string out;
   for (char ch : text) {
-    unsigned char b = (unsigned char)ch;
+    unsigned char b = static_cast<unsigned char>(ch);
     switch (ch) {
       case '&':
         out += "&amp;";
