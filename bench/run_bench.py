@@ -195,8 +195,8 @@ def main():
     wine = Wine(args.exe, args.wine_prefix) if args.exe else None
     print(f"machine: {os.cpu_count()} CPUs, {os.uname().machine}; {args.binary}")
     with tempfile.TemporaryDirectory(prefix="ellfoci-bench-") as scratch:
-        for spec in args.drawing:
-            name, _, path = spec.partition("=")
+        for named in args.drawing:
+            name, _, path = named.partition("=")
             bench_drawing(name, os.path.abspath(path), args, wine, scratch)
 
 
