@@ -21,22 +21,43 @@ class WriteBuffer {
   // (4 KiB pages), so that a full buffer is one call and few pages.
   static constexpr size_t kSize = 1 << 16;
 
-  // Copies the n bytes in after what it holds and returns true where they
-  // fit; otherwise takes nothing and returns false.
+  // Takes the n bytes, handing what it holds to write_all first where they
+  // do not fit; bytes that do not fit even an empty buffer go straight on.
+  // write_all(bytes, n) writes all n bytes to the system, or returns false.
+  // Once a hand-over has failed, every later call fails without writing.
+  template <typename WriteAll>
+  bool Write(const char* bytes, size_t n, WriteAll write_all) {
+    if (failed_) return false;
+    if (Take(bytes, n)) return true;
+    if (!Drain(write_all)) return false;
+    return Take(bytes, n) || Handed(write_all(bytes, n));
+  }
+  // Hands what it holds to write_all, and forgets it whether or not that
+  // went through.
+  template <typename WriteAll>
+  bool Drain(WriteAll write_all) {
+    if (failed_) return false;
+    bool ok = write_all(bytes_.get(), used_);
+    used_ = 0;
+    return Handed(ok);
+  }
+
+ private:
+  // Copies the n bytes in after what it holds where they fit.
   bool Take(const char* bytes, size_t n) {
     if (n > kSize - used_) return false;
     memcpy(bytes_.get() + used_, bytes, n);
     used_ += n;
     return true;
   }
-  const char* data() const { return bytes_.get(); }
-  size_t size() const { return used_; }
-  // Forgets what it holds, once that was handed on (or could not be).
-  void Clear() { used_ = 0; }
+  bool Handed(bool ok) {
+    if (!ok) failed_ = true;
+    return ok;
+  }
 
- private:
   std::unique_ptr<char[]> bytes_ = std::make_unique<char[]>(kSize);
   size_t used_ = 0;
+  bool failed_ = false;  // a hand-over to the system failed
 };
 
 }  // namespace ellfoci

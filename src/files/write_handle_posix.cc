@@ -25,12 +25,7 @@ class DescriptorWriteHandle : public WriteHandle {
   DescriptorWriteHandle& operator=(const DescriptorWriteHandle&) = delete;
 
   bool Write(const char* bytes, size_t n) override {
-    if (failed_) return false;
-    if (buffer_.Take(bytes, n)) return true;
-    // What the buffer holds goes first; bytes that do not fit even an empty
-    // buffer go straight on.
-    if (!Drain()) return false;
-    return buffer_.Take(bytes, n) || WriteAll(bytes, n);
+    return buffer_.Write(bytes, n, [this](const char* b, size_t k) { return WriteAll(b, k); });
   }
   bool Flush() override { return Drain(); }
   bool Cut() override {
@@ -55,10 +50,7 @@ class DescriptorWriteHandle : public WriteHandle {
  private:
   // Hands what the buffer holds to the system.
   bool Drain() {
-    if (failed_) return false;
-    bool ok = WriteAll(buffer_.data(), buffer_.size());
-    buffer_.Clear();
-    return ok;
+    return buffer_.Drain([this](const char* b, size_t k) { return WriteAll(b, k); });
   }
   // Writes all n bytes, however many calls the system takes for them.
   bool WriteAll(const char* bytes, size_t n) {
@@ -66,7 +58,6 @@ class DescriptorWriteHandle : public WriteHandle {
       ssize_t wrote = write(fd_, bytes, n);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote <= 0) {
-        failed_ = true;
         return wrote < 0 ? FailedWith(&why_, errno) : FailedSaying(&why_, "no byte was written");
       }
       bytes += wrote;
@@ -77,7 +68,6 @@ class DescriptorWriteHandle : public WriteHandle {
 
   int fd_;
   WriteBuffer buffer_;
-  bool failed_ = false;  // a write to the system failed
   FileError why_;
 };
 

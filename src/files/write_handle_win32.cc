@@ -25,12 +25,7 @@ class HandleWriteHandle : public WriteHandle {
   HandleWriteHandle& operator=(const HandleWriteHandle&) = delete;
 
   bool Write(const char* bytes, size_t n) override {
-    if (failed_) return false;
-    if (buffer_.Take(bytes, n)) return true;
-    // What the buffer holds goes first; bytes that do not fit even an empty
-    // buffer go straight on.
-    if (!Drain()) return false;
-    return buffer_.Take(bytes, n) || WriteAll(bytes, n);
+    return buffer_.Write(bytes, n, [this](const char* b, size_t k) { return WriteAll(b, k); });
   }
   bool Flush() override { return Drain(); }
   bool Cut() override {
@@ -51,24 +46,15 @@ class HandleWriteHandle : public WriteHandle {
  private:
   // Hands what the buffer holds to the system.
   bool Drain() {
-    if (failed_) return false;
-    bool ok = WriteAll(buffer_.data(), buffer_.size());
-    buffer_.Clear();
-    return ok;
+    return buffer_.Drain([this](const char* b, size_t k) { return WriteAll(b, k); });
   }
   // Writes all n bytes, however many calls the system takes for them.
   bool WriteAll(const char* bytes, size_t n) {
     while (n > 0) {
       DWORD wrote = 0;
       DWORD ask = static_cast<DWORD>(n < kMostInOneCall ? n : kMostInOneCall);
-      if (WriteFile(h_, bytes, ask, &wrote, nullptr) == 0) {
-        failed_ = true;
-        return FailedLastError(&why_);
-      }
-      if (wrote == 0) {
-        failed_ = true;
-        return FailedSaying(&why_, "no byte was written");
-      }
+      if (WriteFile(h_, bytes, ask, &wrote, nullptr) == 0) return FailedLastError(&why_);
+      if (wrote == 0) return FailedSaying(&why_, "no byte was written");
       bytes += wrote;
       n -= wrote;
     }
@@ -77,7 +63,6 @@ class HandleWriteHandle : public WriteHandle {
 
   HANDLE h_;
   WriteBuffer buffer_;
-  bool failed_ = false;  // a write to the system failed
   FileError why_;
 };
 
