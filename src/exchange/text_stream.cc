@@ -99,8 +99,10 @@ TextWriter FileWriter(std::unique_ptr<WriteHandle> file) {
   return TextWriter(std::move(file), true);
 }
 
-TextWriter MemoryWriter(std::string* mem) {
-  return TextWriter(std::make_unique<MemoryOutput>(mem), false);
+TextWriter MemoryWriter(std::string* mem) { return TextWriter(MemoryHandle(mem), false); }
+
+std::unique_ptr<WriteHandle> MemoryHandle(std::string* mem) {
+  return std::make_unique<MemoryOutput>(mem);
 }
 
 TextWriter ConsoleWriter(FILE* stream) {

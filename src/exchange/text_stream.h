@@ -114,6 +114,9 @@ FileError Why(const TextReader& in);
 TextWriter FileWriter(std::unique_ptr<WriteHandle> file);
 // A writer that appends to *mem, which must outlive it.
 TextWriter MemoryWriter(std::string* mem);
+// A handle that appends what is written to *mem, which must outlive it: a
+// file in memory, for a FileWriter whose bytes are to be looked at.
+std::unique_ptr<WriteHandle> MemoryHandle(std::string* mem);
 // A writer onto a stream the C library opened (stdout, stderr), which it
 // flushes but never closes.
 TextWriter ConsoleWriter(FILE* stream);

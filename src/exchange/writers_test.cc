@@ -33,23 +33,6 @@ std::string Written(const std::function<void(TextWriter&)>& write) {
   return out;
 }
 
-// Keeps what a file stream hands its file.
-class CollectedFile : public WriteHandle {
- public:
-  explicit CollectedFile(std::string* bytes) : bytes_(bytes) {}
-  bool Write(const char* bytes, size_t n) override {
-    bytes_->append(bytes, n);
-    return true;
-  }
-  bool Flush() override { return true; }
-  bool Cut() override { return true; }
-  bool Sync() override { return true; }
-  bool Close() override { return true; }
-
- private:
-  std::string* bytes_;
-};
-
 // On a file stream every record ends with CR LF, and so does every newline
 // of a text put in it, however the record goes out: in one piece, searched
 // for newlines, or grown past its buffer.
@@ -70,7 +53,7 @@ TEST(WritersTest, FileStreamsEndEveryLineWithCrLf) {
     std::string expected;
     for (char c : plain) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::string bytes;
-    TextWriter file = FileWriter(std::make_unique<CollectedFile>(&bytes));
+    TextWriter file = FileWriter(MemoryHandle(&bytes));
     write(file);
     ASSERT_TRUE(Close(file));
     EXPECT_EQ(bytes, expected) << plain.substr(0, 60);
