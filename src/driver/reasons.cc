@@ -9,30 +9,13 @@ namespace ellfoci {
 
 namespace {
 
-// Each text a reason line can be, a few causes having two: with a number or
-// the system's words, and without.
-enum class Words {
-  kAnotherRun,
-  kNoGuard,
-  kStranger,
-  kNoExchangeFile,
-  kExchangeNotPlain,
-  kExchangeReadOnly,
-  kExchangeHeld,
-  kDiskFull,
-  kDiskFullBy,
-  kTooManyLines,
-  kSystem,
-  kSystemSilent,
-  kRecoveryUnreadable,
-  kRecoveryNotWritten,
-  kJournalStays,
-};
-
+// A cause's words. Two causes have a second text without the detail they
+// name where it is missing: the room needed, the system's words.
 struct ReasonWords {
-  Words words;
+  Cause cause;
   const char* english;
   const char* japanese;  // Shift_JIS; each stands under its text as it reads
+  bool bare = false;     // the text for a reason without its detail
 };
 
 struct StrangerWords {
@@ -43,7 +26,7 @@ struct StrangerWords {
 
 // The words of each reason, in both languages.
 const ReasonWords kReasons[] = {
-    {Words::kAnotherRun,
+    {Cause::kAnotherRun,
      "Another ellfoci is running in this folder. Wait until it ends, then run the "
      "command again.",
      // このフォルダで別の ellfoci が実行中です。終わるのを待ってから、
@@ -53,7 +36,7 @@ const ReasonWords kReasons[] = {
      "\x82\xCC\x82\xF0\x91\xD2\x82\xC1\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4"
      "\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"
      "\x81\x42"},
-    {Words::kNoGuard,
+    {Cause::kNoGuard,
      "This folder does not let the command keep a second run out. Run it in a folder "
      "you may read and write, on a local disk.",
      // このフォルダでは、2 つの実行が重なるのを防げません。
@@ -64,7 +47,7 @@ const ReasonWords kReasons[] = {
      "\x82\xC5\x82\xAB\x82\xE9\x83\x8D\x81\x5B\x83\x4A\x83\x8B\x83\x66\x83\x42\x83\x58"
      "\x83\x4E\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x8E\xC0\x8D\x73\x82\xB5"
      "\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kStranger,
+    {Cause::kStranger,
      "{name} here is {what}, not a file this command made. Move it out of this folder, "
      "then run the command again.",
      // この {name} は{what}で、このコマンドが作ったファイルではありません。
@@ -75,7 +58,7 @@ const ReasonWords kReasons[] = {
      "\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xD6\x88\xDA\x82\xB5\x82\xC4\x82\xA9"
      "\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4"
      "\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kNoExchangeFile,
+    {Cause::kNoExchangeFile,
      "There is no JWC_TEMP.TXT in {folder}. The command reads the JWC_TEMP.TXT of the "
      "folder it runs in: let the CAD program start it, or run it in the folder of "
      "JWC_TEMP.TXT.",
@@ -89,7 +72,7 @@ const ReasonWords kReasons[] = {
      "CAD \x96\x7B\x91\xCC\x82\xA9\x82\xE7\x8B\x4E\x93\xAE\x82\xB7\x82\xE9\x82\xA9\x81\x41"
      "JWC_TEMP.TXT \x82\xCC\x82\xA0\x82\xE9\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x8E\xC0"
      "\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kExchangeNotPlain,
+    {Cause::kExchangeNotPlain,
      "JWC_TEMP.TXT here is {what}, not an ordinary file. Move it out of this folder, "
      "then run the command again.",
      // この JWC_TEMP.TXT は{what}で、通常のファイルではありません。
@@ -99,7 +82,7 @@ const ReasonWords kReasons[] = {
      "\x82\xF1\x81\x42\x95\xCA\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xD6\x88\xDA"
      "\x82\xB5\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0"
      "\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kExchangeReadOnly,
+    {Cause::kExchangeReadOnly,
      "JWC_TEMP.TXT is read-only, or you may not write it. Clear its read-only "
      "attribute, or get leave to write it, then run the command again.",
      // JWC_TEMP.TXT が読み取り専用か、書き込む権限がありません。
@@ -110,7 +93,7 @@ const ReasonWords kReasons[] = {
      "\x81\x76\x82\xF0\x8A\x4F\x82\xB7\x82\xA9\x81\x41\x8C\xA0\x8C\xC0\x82\xF0\x8A\x6D"
      "\x82\xA9\x82\xDF\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78"
      "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kExchangeHeld,
+    {Cause::kExchangeHeld,
      "Another program holds JWC_TEMP.TXT open. Close it, then run the command again.",
      // 別のプログラムが JWC_TEMP.TXT を開いています。
      // そのプログラムを閉じてから、もう一度実行してください。
@@ -119,34 +102,35 @@ const ReasonWords kReasons[] = {
      "\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xF0\x95\xC2\x82\xB6\x82\xC4\x82\xA9"
      "\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4"
      "\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kDiskFull,
+    {Cause::kDiskFull,
      "The disk is full: the command needs {number} more. Make that much room, then run "
      "the command again.",
-     // ディスクの空き容量が足りません（あと {number} 必要です）
-     // 。空き容量を作ってから、もう一度実行してください。
+     // ディスクの空き容量が足りません（あと {number} 必要です）。
+     // 空き容量を作ってから、もう一度実行してください。
      "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xCC\x8B\xF3\x82\xAB\x97\x65\x97\xCA\x82\xAA"
      "\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x69\x82\xA0\x82\xC6 {number} \x95\x4B"
      "\x97\x76\x82\xC5\x82\xB7\x81\x6A\x81\x42\x8B\xF3\x82\xAB\x97\x65\x97\xCA\x82\xF0"
      "\x8D\xEC\x82\xC1\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78"
      "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kDiskFullBy, "The disk is full. Make some room, then run the command again.",
+    {Cause::kDiskFull, "The disk is full. Make some room, then run the command again.",
      // ディスクの空き容量が足りません。空き容量を作ってから、
      // もう一度実行してください。
      "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xCC\x8B\xF3\x82\xAB\x97\x65\x97\xCA\x82\xAA"
      "\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42\x8B\xF3\x82\xAB\x97\x65\x97\xCA"
      "\x82\xF0\x8D\xEC\x82\xC1\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA"
-     "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kTooManyLines,
+     "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42",
+     true},
+    {Cause::kTooManyLines,
      "JWC_TEMP.TXT has more than {number} lines, the most the command reads. Hand it "
      "fewer elements at a time.",
-     // JWC_TEMP.TXT が {number} 行を超えています（上限は {number} 行です）
-     // 。一度に渡す要素を減らして、部分ごとに実行してください。
+     // JWC_TEMP.TXT が {number} 行を超えています（上限は {number} 行です）。
+     // 一度に渡す要素を減らして、部分ごとに実行してください。
      "JWC_TEMP.TXT \x82\xAA {number} \x8D\x73\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2"
      "\x82\xDC\x82\xB7\x81\x69\x8F\xE3\x8C\xC0\x82\xCD {number} \x8D\x73\x82\xC5\x82\xB7"
      "\x81\x6A\x81\x42\x88\xEA\x93\x78\x82\xC9\x93\x6E\x82\xB7\x97\x76\x91\x66\x82\xF0"
      "\x8C\xB8\x82\xE7\x82\xB5\x82\xC4\x81\x41\x95\x94\x95\xAA\x82\xB2\x82\xC6\x82\xC9"
      "\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kSystem,
+    {Cause::kSystem,
      "The system says: {system}. Check the drive and the folder, then run the command "
      "again.",
      // システムからのエラー：{system}。ドライブとフォルダを確かめてから、
@@ -156,12 +140,13 @@ const ReasonWords kReasons[] = {
      "\x83\x8B\x83\x5F\x82\xF0\x8A\x6D\x82\xA9\x82\xDF\x82\xC4\x82\xA9\x82\xE7\x81\x41"
      "\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
      "\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kSystemSilent, "Check the drive and the folder, then run the command again.",
+    {Cause::kSystem, "Check the drive and the folder, then run the command again.",
      // ドライブとフォルダを確かめてから、もう一度実行してください。
      "\x83\x68\x83\x89\x83\x43\x83\x75\x82\xC6\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xF0"
      "\x8A\x6D\x82\xA9\x82\xDF\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA"
-     "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kRecoveryUnreadable,
+     "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42",
+     true},
+    {Cause::kRecoveryUnreadable,
      "An earlier run's copy into JWC_TEMP.TXT was stopped, and {name} cannot be read "
      "now to put the drawing back. Nothing was changed: check the drive, then run the "
      "command again.",
@@ -175,7 +160,7 @@ const ReasonWords kReasons[] = {
      "\x81\x42\x83\x68\x83\x89\x83\x43\x83\x75\x82\xF0\x8A\x6D\x82\xA9\x82\xDF\x82\xC4"
      "\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\x82\xB5"
      "\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kRecoveryNotWritten,
+    {Cause::kRecoveryNotWritten,
      "An earlier run's copy into JWC_TEMP.TXT was stopped, and the drawing could not "
      "be written back into it. The drawing is kept in JWC_TEMP.JNL, and the next run "
      "tries again: close any program that holds JWC_TEMP.TXT, then run the command "
@@ -194,7 +179,7 @@ const ReasonWords kReasons[] = {
      "\x8A\x4A\x82\xA2\x82\xC4\x82\xA2\x82\xE9\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80"
      "\x82\xF0\x95\xC2\x82\xB6\x82\xC4\x82\xA9\x82\xE7\x81\x41\x82\xE0\x82\xA4\x88\xEA"
      "\x93\x78\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42"},
-    {Words::kJournalStays,
+    {Cause::kJournalStays,
      "The journal JWC_TEMP.JNL could not be deleted. The next run deletes it, or puts "
      "the drawing back from it: run the command again.",
      // ジャーナル JWC_TEMP.JNL を削除できませんでした。
@@ -266,9 +251,9 @@ std::string Fill(const char* text, const Fields& fields) {
   return out;
 }
 
-const ReasonWords& WordsOf(Words words) {
+const ReasonWords& WordsOf(Cause cause, bool bare) {
   for (const ReasonWords& w : kReasons) {
-    if (w.words == words) return w;
+    if (w.cause == cause && w.bare == bare) return w;
   }
   return kReasons[0];
 }
@@ -291,38 +276,6 @@ std::string Trimmed(const std::string& text) {
   // A Japanese system's full stop, in Shift_JIS.
   if (end >= 2 && text.compare(end - 2, 2, "\x81\x42") == 0) end -= 2;
   return text.substr(0, end);
-}
-
-Words WordsFor(const Reason& reason, const std::string& system) {
-  switch (reason.cause) {
-    case Cause::kAnotherRun:
-      return Words::kAnotherRun;
-    case Cause::kNoGuard:
-      return Words::kNoGuard;
-    case Cause::kStranger:
-      return Words::kStranger;
-    case Cause::kNoExchangeFile:
-      return Words::kNoExchangeFile;
-    case Cause::kExchangeNotPlain:
-      return Words::kExchangeNotPlain;
-    case Cause::kExchangeReadOnly:
-      return Words::kExchangeReadOnly;
-    case Cause::kExchangeHeld:
-      return Words::kExchangeHeld;
-    case Cause::kDiskFull:
-      return reason.number > 0 ? Words::kDiskFull : Words::kDiskFullBy;
-    case Cause::kTooManyLines:
-      return Words::kTooManyLines;
-    case Cause::kRecoveryUnreadable:
-      return Words::kRecoveryUnreadable;
-    case Cause::kRecoveryNotWritten:
-      return Words::kRecoveryNotWritten;
-    case Cause::kJournalStays:
-      return Words::kJournalStays;
-    case Cause::kSystem:
-      break;
-  }
-  return system.empty() ? Words::kSystemSilent : Words::kSystem;
 }
 
 }  // namespace
@@ -427,7 +380,12 @@ std::string ReasonText(const Reason& reason, Language language) {
   if (fields.folder.empty()) fields.folder = this_folder[japanese ? 1 : 0];
   fields.number = reason.cause == Cause::kDiskFull ? RoomText(reason.number, language)
                                                    : std::to_string(reason.number);
-  const ReasonWords& words = WordsOf(WordsFor(reason, fields.system));
+  // Without the room it needs, or the system's words, a reason has its bare
+  // text.
+  const bool bare = reason.cause == Cause::kDiskFull ? reason.number == 0
+                    : reason.cause == Cause::kSystem ? fields.system.empty()
+                                                     : false;
+  const ReasonWords& words = WordsOf(reason.cause, bare);
   return Fill(japanese ? words.japanese : words.english, fields);
 }
 
