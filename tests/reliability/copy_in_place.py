@@ -649,6 +649,30 @@ def things_at_the_exchange_name(runner):
     return problems
 
 
+def read_that_ends_the_count(runner, folder, counted, log):
+    """Runs the command, tracing its reads, on counted as the exchange file
+    in folder, then empties the folder. Returns (the number of the traced
+    read that ends the count, None), or (None, the problem) where the run
+    did not end well or never read the exchange file to its end."""
+    exchange = os.path.join(folder, EXCHANGE)
+    real = os.path.join(os.path.realpath(folder), EXCHANGE)
+    write(exchange, counted)
+    if runner.run(folder, strace(log, [real], ["read"]), log=log) != DONE:
+        return None, "a traced run with nothing swapped did not end well"
+    total, end = 0, None
+    for n, (_, path, got) in enumerate(traced_calls(log)):
+        total += max(got, 0) if path == real else 0
+        if total >= len(counted):
+            end = n + 1
+            break
+    os.remove(log)
+    for name in os.listdir(folder):
+        os.remove(os.path.join(folder, name))
+    if end is None:
+        return None, "the run never read the exchange file to its end"
+    return end, None
+
+
 def exchange_file_swapped_after_the_count(runner):
     counted = drawing(6011, 50)
     other = drawing(3000, 7)
@@ -658,20 +682,9 @@ def exchange_file_swapped_after_the_count(runner):
         real = os.path.join(os.path.realpath(folder), EXCHANGE)
         log = folder + ".trace"
         try:
-            write(exchange, counted)
-            if runner.run(folder, strace(log, [real], ["read"]), log=log) != DONE:
-                return ["a traced run with nothing swapped did not end well"]
-            total, end = 0, None
-            for n, (_, path, got) in enumerate(traced_calls(log)):
-                total += max(got, 0) if path == real else 0
-                if total >= len(counted):
-                    end = n + 1
-                    break
-            if end is None:
-                return ["the run never read the exchange file to its end"]
-            os.remove(log)
-            for name in os.listdir(folder):
-                os.remove(os.path.join(folder, name))
+            end, problem = read_that_ends_the_count(runner, folder, counted, log)
+            if problem:
+                return [problem]
             write(exchange, counted)
             write(os.path.join(folder, "other.txt"), other)
             wrapper = strace(log, [real], ["read"], ["read:delay_exit=%s:when=%d" % (HOLD, end)])
@@ -704,20 +717,9 @@ def exchange_file_swapped_for_a_link(runner):
         victim = os.path.join(outside, "victim.txt")
         log = folder + ".trace"
         try:
-            write(exchange, counted)
-            if runner.run(folder, strace(log, [real], ["read"]), log=log) != DONE:
-                return ["a traced run with nothing swapped did not end well"]
-            total, end = 0, None
-            for n, (_, path, got) in enumerate(traced_calls(log)):
-                total += max(got, 0) if path == real else 0
-                if total >= len(counted):
-                    end = n + 1
-                    break
-            if end is None:
-                return ["the run never read the exchange file to its end"]
-            os.remove(log)
-            for name in os.listdir(folder):
-                os.remove(os.path.join(folder, name))
+            end, problem = read_that_ends_the_count(runner, folder, counted, log)
+            if problem:
+                return [problem]
             write(exchange, counted)
             write(victim, outside_data)
 
