@@ -150,14 +150,36 @@ QUICK_START = {"README-ja.txt": ("■ 1. クイックスタート", "■ 2. "),
 QUICK_START_FILES = ["ellfoci.exe", "ellfoci-preview.exe", "examples/JWC_TEMP.TXT"]
 
 
+def section_lines(text, first, last):
+    """The lines of a guide's section: from the line that starts with its
+    heading `first` (a heading stands at a line's start, the contents'
+    entries are set in) up to the one that starts with `last`, or the end;
+    None where there is no such heading."""
+    lines = text.splitlines()
+    start = next((n for n, line in enumerate(lines) if line.startswith(first)), None)
+    if start is None:
+        return None
+    end = next((n for n in range(start + 1, len(lines)) if lines[n].startswith(last)), len(lines))
+    return lines[start:end]
+
+
+def run_batch(folder, lines, emulator):
+    """Runs lines as a batch file in folder, in the Command Prompt of the
+    system the executables are for (Wine's cmd under the emulator). Returns
+    the lines it printed, each stripped, and its standard error."""
+    with open(os.path.join(folder, "steps.bat"), "wb") as f:
+        f.write(b"".join(line.encode("ascii") + b"\r\n" for line in ["@echo off"] + lines))
+    proc = subprocess.run(run_binary.emulator_list(emulator) + ["cmd", "/c", "steps.bat"],
+                          cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+    said = [line.strip() for line in proc.stdout.replace(b"\r\n", b"\n").split(b"\n")]
+    return said, proc.stderr.replace(b"\r\n", b"\n").decode("ascii", "replace")
+
+
 def quick_start_commands(text, name):
     """The command lines of the guide's quick start, as a user types them:
     the lines set in under its steps."""
-    lines = text.splitlines()
-    first, last = QUICK_START[name]
-    start = next(n for n, line in enumerate(lines) if line.startswith(first))
-    end = next(n for n in range(start + 1, len(lines)) if lines[n].startswith(last))
-    return [line.strip() for line in lines[start:end] if line.startswith(" " * 9) and line.strip()]
+    lines = section_lines(text, *QUICK_START[name]) or []
+    return [line.strip() for line in lines if line.startswith(" " * 9) and line.strip()]
 
 
 def check_quick_start(checks, name, text, folder, emulator, expected, picture):
@@ -174,13 +196,9 @@ def check_quick_start(checks, name, text, folder, emulator, expected, picture):
         for rel in QUICK_START_FILES:
             with open(os.path.join(test, os.path.basename(rel)), "wb") as f:
                 f.write(read(os.path.join(folder, rel)))
-        with open(os.path.join(test, "quick.bat"), "wb") as f:
-            f.write(b"@echo off\r\n" + b"".join(c.encode("ascii") + b"\r\n" for c in commands))
-        proc = subprocess.run(run_binary.emulator_list(emulator) + ["cmd", "/c", "quick.bat"],
-                              cwd=test, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-        said = proc.stdout.replace(b"\r\n", b"\n").split(b"\n")
+        said, _ = run_batch(test, commands, emulator)
         checks.expect(b"0" in said, "%s: the quick start's echo %%ERRORLEVEL%% printed %r"
-                      % (name, proc.stdout[-200:]))
+                      % (name, said[-5:]))
         checks.expect(read(os.path.join(test, "JWC_TEMP.TXT")) == expected,
                       "%s: after the quick start JWC_TEMP.TXT is not the example's result" % name)
         checks.expect(read(os.path.join(test, "BEFORE.TXT")) ==
@@ -217,18 +235,12 @@ def check_what_to_do(checks, texts, folder, emulator):
     messages section of each guide in `texts` ({name: text})."""
     for message, english, japanese, trouble, status, fix in WHAT_TO_DO:
         for name, words in (("README-en.txt", english), ("README-ja.txt", japanese)):
-            first, last = MESSAGES_SECTION[name]
-            text = texts[name]
-            # The section's heading stands at a line's start, not in the
-            # contents.
-            found = re.search(r"^%s" % re.escape(first), text, re.M)
-            start = found.start() if found else -1
-            end = re.compile(r"^%s" % re.escape(last), re.M).search(text, start + 1)
+            lines = section_lines(texts[name], *MESSAGES_SECTION[name])
             # A line end within a phrase is a blank in English, nothing in
             # Japanese.
             joint = "" if name.endswith("-ja.txt") else " "
-            section = re.sub(r"\s*\n\s*", joint, text[start:end.start() if end else len(text)])
-            checks.expect(start >= 0 and words in section,
+            section = joint.join(line.strip() for line in lines or [])
+            checks.expect(lines is not None and words in section,
                           "%s: its messages section does not say to %r" % (name, words))
         with tempfile.TemporaryDirectory(prefix="ellfoci-what-to-do-") as test:
             exe = os.path.join(folder, "ellfoci.exe")
@@ -240,15 +252,8 @@ def check_what_to_do(checks, texts, folder, emulator):
             with open(os.path.join(test, "PART.TXT"), "wb") as f:
                 f.write(b"#\r\n" * 50000)
             run = '"%s"' % ("Z:" + exe.replace("/", "\\") if emulator else exe)
-            lines = ["@echo off"] + trouble + [run, "echo %ERRORLEVEL%"] + fix + [
-                run, "echo %ERRORLEVEL%"]
-            with open(os.path.join(test, "steps.bat"), "wb") as f:
-                f.write(b"".join(line.encode("ascii") + b"\r\n" for line in lines))
-            proc = subprocess.run(run_binary.emulator_list(emulator) + ["cmd", "/c", "steps.bat"],
-                                  cwd=test, stdin=subprocess.DEVNULL, capture_output=True,
-                                  timeout=300)
-            said = [line.strip() for line in proc.stdout.replace(b"\r\n", b"\n").split(b"\n")]
-            shown = proc.stderr.replace(b"\r\n", b"\n").decode("ascii", "replace")
+            said, shown = run_batch(test, trouble + [run, "echo %ERRORLEVEL%"] + fix +
+                                    [run, "echo %ERRORLEVEL%"], emulator)
             checks.expect(said[-3:-1] == [status.encode(), b"0"] and message in shown,
                           "%s then %s: printed %r and %r" % (trouble, fix, said, shown[-300:]))
 
@@ -502,13 +507,11 @@ def part_faults(text, name, messages):
             faults.append("the main part has %d lines, more than %d" % (first, MAIN_PART_LINES))
     section = MESSAGES_SECTION.get(name)
     if section is not None and messages:
-        start = next((n for n, line in enumerate(lines) if line.startswith(section[0])), None)
-        if start is None:
+        listed = section_lines(text, *section)
+        if listed is None:
             faults.append("no messages section %s" % section[0])
         else:
-            end = next((n for n in range(start + 1, len(lines)) if lines[n].startswith(section[1])),
-                       len(lines))
-            listed = {line.strip() for line in lines[start:end]}
+            listed = {line.strip() for line in listed}
             faults.extend("the messages section does not list %s" % m for m in messages
                           if m not in listed)
     return faults
