@@ -2,6 +2,7 @@
 #include "exchange/writers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,6 +45,71 @@ static void PutText(Record& r, const char* text) {
   Put(r, text);
 }
 
+// The texts of the reals formatted last, by their bits and decimals. An
+// ellipse's foci and its point P each go out three times (as a point, as a
+// circle's centre or a line's end, and again as a line's end): the later
+// times copy the text rather than work it out again. The texts are those
+// FormatFixed gave, so every byte is as it would be without this.
+class RecentReals {
+ public:
+  // Copies the text of v with `decimals` decimals to `to` (room for
+  // kFixedMax characters) and returns its length, or 0 if it is not here.
+  size_t Find(double v, int decimals, char* to) const {
+    uint64_t bits = BitsOf(v);
+    for (const Entry& e : entries_) {
+      if (e.bits == bits && e.decimals == decimals && e.len != 0) {
+        memcpy(to, e.text, kFixedMax);
+        return e.len;
+      }
+    }
+    return 0;
+  }
+
+  // Keeps the text of v (len characters at `text`), in place of the oldest.
+  void Keep(double v, int decimals, const char* text, size_t len) {
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % kEntries;
+    e.bits = BitsOf(v);
+    e.decimals = decimals;
+    e.len = len;
+    memcpy(e.text, text, len);
+  }
+
+ private:
+  // Three points of two coordinates and the circles' radius.
+  static constexpr size_t kEntries = 8;
+  struct Entry {
+    uint64_t bits = 0;
+    int decimals = 0;
+    size_t len = 0;  // 0: empty
+    char text[kFixedMax] = {};
+  };
+
+  static uint64_t BitsOf(double v) {
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    return bits;
+  }
+
+  Entry entries_[kEntries];
+  size_t next_ = 0;
+};
+
+// One for the process: what it holds is a pure function of the keys, so it
+// changes no output whichever stream or test writes next.
+static RecentReals recent_reals;
+
+// v with `decimals` decimals into `to` (room for kFixedMax characters), by
+// the fast path; 0 where that does not take it (a huge real).
+static size_t FormatReal(char* to, double v, int decimals) {
+  size_t n = recent_reals.Find(v, decimals, to);
+  if (n != 0) return n;
+  n = FormatNonFinite(to, v);
+  if (n == 0) n = FormatFixed(to, v, decimals);
+  if (n != 0) recent_reals.Keep(v, decimals, to, n);
+  return n;
+}
+
 // Each value of v with `decimals` decimals, and a blank after it. The count
 // is the array's own, so that no call can give another.
 template <size_t N>
@@ -54,8 +120,7 @@ static void PutReals(Record& r, const double (&v)[N], int decimals) {
     char buf[kFixedMax + 1];
     bool in_place = !r.spilled && sizeof r.text - r.len >= sizeof buf;
     char* at = in_place ? r.text + r.len : buf;
-    size_t n = FormatNonFinite(at, v[i]);
-    if (n == 0) n = FormatFixed(at, v[i], decimals);
+    size_t n = FormatReal(at, v[i], decimals);
     if (n == 0) {
       Put(r, (FixedText(v[i], decimals) + ' ').c_str());  // a huge real
       continue;

@@ -228,6 +228,41 @@ TEST(WritersTest, UnusedWritersSpellNonFiniteRealsAlike) {
   for (const WriterCase& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
 }
 
+// A real written again, with the same or other decimals, after one, eight or
+// nine others or none between: each time as printf spells it, and a zero
+// keeps its sign.
+TEST(WritersTest, RealsWrittenAgainAreSpelledAsTheFirstTime) {
+  std::vector<double> values = {-0.0, 0.0, 3690.596365853165, -3018.552047870045, 4.0};
+  for (int i = 1; i <= 9; i++) values.push_back(i * 1.0009765625);
+  std::mt19937_64 gen(7);
+  std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+  std::uniform_int_distribution<int> which(0, 2);
+  std::string got, expected;
+  TextWriter o;
+  o = MemoryWriter(&got);
+  char buf[200];
+  for (int n = 0; n < 3000; n++) {
+    double x = values[pick(gen)];
+    double y = values[pick(gen)];
+    switch (which(gen)) {
+      case 0:
+        Ten(o, x, y);
+        snprintf(buf, sizeof buf, "pt %.12f %.12f \n", x, y);
+        break;
+      case 1:
+        MojiOutS(o, x, y, "L1");
+        snprintf(buf, sizeof buf, "ch %.6f %.6f 3 0 \"L1 \n", x, y);
+        break;
+      default:
+        MojiOutSD(o, y, x, y, "s");
+        snprintf(buf, sizeof buf, "ch %.6f %.6f 3 0 \"s %.2f \n", y, x, y);
+        break;
+    }
+    expected += buf;
+  }
+  EXPECT_EQ(got, expected);
+}
+
 TEST(WritersTest, LengSen) {
   EXPECT_EQ(LengSen(1, 2, 4, 6), 5.0);
   EXPECT_EQ(LengSen(3, 3, 3, 3), 0.0);
