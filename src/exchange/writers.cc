@@ -65,14 +65,16 @@ class RecentReals {
     return 0;
   }
 
-  // Keeps the text of v (len characters at `text`), in place of the oldest.
+  // Keeps the text of v, the first len of the kFixedMax characters at
+  // `text`, in place of the oldest. (All kFixedMax are copied: a copy of a
+  // size known here is a few moves, one of len a call.)
   void Keep(double v, int decimals, const char* text, size_t len) {
     Entry& e = entries_[next_];
     next_ = (next_ + 1) % kEntries;
     e.bits = BitsOf(v);
     e.decimals = decimals;
     e.len = len;
-    memcpy(e.text, text, len);
+    memcpy(e.text, text, kFixedMax);
   }
 
  private:
@@ -100,13 +102,16 @@ class RecentReals {
 static RecentReals recent_reals;
 
 // v with `decimals` decimals into `to` (room for kFixedMax characters), by
-// the fast path; 0 where that does not take it (a huge real).
+// the fast path; 0 where that does not take it (a huge real). Only the
+// reals of points and radii, with twelve decimals, are looked up: a text's
+// place is written once.
 static size_t FormatReal(char* to, double v, int decimals) {
-  size_t n = recent_reals.Find(v, decimals, to);
+  bool point = decimals == 12;
+  size_t n = point ? recent_reals.Find(v, decimals, to) : 0;
   if (n != 0) return n;
   n = FormatNonFinite(to, v);
   if (n == 0) n = FormatFixed(to, v, decimals);
-  if (n != 0) recent_reals.Keep(v, decimals, to, n);
+  if (point && n != 0) recent_reals.Keep(v, decimals, to, n);
   return n;
 }
 
