@@ -23,20 +23,27 @@ struct Record {
   bool newline_inside = false;  // a text put in holds a newline of its own
 };
 
-static void Put(Record& r, const char* text, size_t n) {
-  if (!r.spilled && n > sizeof r.text - r.len) {
+// The way on for a record that has outgrown its buffer.
+static void Spill(Record& r, const char* text, size_t n) {
+  if (!r.spilled) {
     r.spill.assign(r.text, r.len);
     r.spilled = true;
   }
-  if (r.spilled) {
-    r.spill.append(text, n);
-  } else {
-    memcpy(r.text + r.len, text, n);
-    r.len += n;
-  }
+  r.spill.append(text, n);
 }
 
-static void Put(Record& r, const char* text) { Put(r, text, strlen(text)); }
+// Inline, so that a record's fixed pieces, of sizes known where they are
+// put, are a few moves each.
+static inline void Put(Record& r, const char* text, size_t n) {
+  if (r.spilled || n > sizeof r.text - r.len) {
+    Spill(r, text, n);
+    return;
+  }
+  memcpy(r.text + r.len, text, n);
+  r.len += n;
+}
+
+static inline void Put(Record& r, const char* text) { Put(r, text, strlen(text)); }
 
 // A caller's text, which may hold newlines: the record then goes out as
 // any text does.
