@@ -116,8 +116,7 @@ static size_t FormatReal(char* to, double v, int decimals) {
   bool point = decimals == 12;
   size_t n = point ? recent_reals.Find(v, decimals, to) : 0;
   if (n != 0) return n;
-  n = FormatNonFinite(to, v);
-  if (n == 0) n = FormatFixed(to, v, decimals);
+  n = std::isfinite(v) ? FormatFixed(to, v, decimals) : FormatNonFinite(to, v);
   if (point && n != 0) recent_reals.Keep(v, decimals, to, n);
   return n;
 }
