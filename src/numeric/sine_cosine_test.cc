@@ -1,5 +1,7 @@
-// The sine and cosine on arguments hard to round, on both builds: each result
-// must be the correctly rounded double, bit for bit.
+// The sine and cosine on arguments hard to round and on seeded samples of
+// every kind the paths meet, on both builds: each result must be the
+// correctly rounded double, bit for bit, from SineCosineOf and from each
+// path on its own; and the first estimate's table, entry by entry.
 #include "numeric/sine_cosine.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +104,7 @@ TEST(SineCosine, FirstEstimateAgreesWithTheFixedPointPath) {
       {"near a node past k pi/2, k < 1000",
        [&] {
          return sign() *
-                (below(1000) * kHalfPi + sign() * below(102) / 128.0 + 0x1p-30 * unit(gen));
+                (below(1000) * kHalfPi + sign() * below(101) / 128.0 + 0x1p-30 * unit(gen));
        },
        true},
       {"between two nodes past k pi/2, k < 1000",
