@@ -1,5 +1,6 @@
-// Correctly rounded sine and cosine: a double-double estimate with a rounding
-// test, and a fixed-point path for the arguments that test turns away.
+// Correctly rounded sine and cosine: a first estimate from a table and short
+// series, a double-double estimate for what its rounding test turns away,
+// and a fixed-point path for what the second's turns away.
 #include "numeric/sine_cosine.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "numeric/pi_bits.h"
+#include "numeric/sine_cosine_table.h"
 
 namespace ellfoci {
 
@@ -14,9 +16,7 @@ namespace {
 
 // ---- Double-double arithmetic: an unevaluated sum hi + lo, |lo| <= ulp(hi)/2.
 
-struct DD {
-  double hi, lo;
-};
+using DD = DoubleDouble;
 
 // a + b == s + e exactly, whatever the magnitudes (Knuth's TwoSum).
 inline DD TwoSum(double a, double b) {
@@ -376,10 +376,26 @@ Pair ByQuadrant(int quadrant, const Pair& r, Negate neg) {
   }
 }
 
-// Whether every value within err of v rounds to v.hi.
+// Whether every value within err of v rounds to v.hi, for a finite v.hi.
 bool RoundsSafely(DD v, double err) {
-  double up = std::nextafter(v.hi, INFINITY) - v.hi;
-  double down = v.hi - std::nextafter(v.hi, -INFINITY);
+  // The gaps to v.hi's neighbours away from zero and towards it, from the
+  // next and the previous bit patterns of |v.hi| (infinity after the
+  // largest double, as std::nextafter gives): the same as std::nextafter's
+  // neighbours, without two calls into the C library (SineCosineOf took
+  // 46 ns a call with them, 33 without, in its microbenchmark). Both
+  // subtractions are exact.
+  double a = std::fabs(v.hi);
+  uint64_t bits;
+  memcpy(&bits, &a, sizeof bits);
+  uint64_t next_bits = bits + 1;
+  uint64_t previous_bits = bits == 0 ? 1 : bits - 1;  // zero's neighbours lie either side
+  double next, previous;
+  memcpy(&next, &next_bits, sizeof next);
+  memcpy(&previous, &previous_bits, sizeof previous);
+  double away = next - a;
+  double towards = bits == 0 ? previous : a - previous;
+  double up = v.hi < 0 ? towards : away;
+  double down = v.hi < 0 ? away : towards;
   return 0.5 * up - v.lo > err && 0.5 * down + v.lo > err;
 }
 
@@ -395,25 +411,131 @@ const double kTwoOverPi = 0x1.45f306dc9c883p-1;
 // Below this the quadrant count stays under 2^20.
 const double kModerate = 1.6e6;
 
+// x = quadrant * pi/2 + r, r.hi + r.lo within err of r, |r| <= pi/4 but for
+// the rounding of the quadrant's choice (under 2^-30).
+struct Reduced {
+  DD r;
+  double err;
+  int quadrant;
+};
+
+// Cody and Waite's reduction by the parts of pi/2, for |x| < kModerate.
+Reduced ReduceModerate(double x) {
+  double k = std::floor(x * kTwoOverPi + 0.5);
+  // k * C1 is exact and within a factor 2 of x, so x - k * C1 is exact.
+  double s = x - k * kC1;
+  DD a = TwoSum(s, -(k * kC2));
+  DD b = TwoSum(a.hi, -(k * kC3));
+  double lo1 = a.lo + b.lo;
+  double p4 = k * kC4;
+  DD c = TwoSum(b.hi, -p4);
+  double lo2 = lo1 + c.lo;
+  Reduced out;
+  out.r = TwoSum(c.hi, lo2);
+  out.err = (std::fabs(lo1) + std::fabs(lo2) + std::fabs(p4)) * 0x1p-52 + std::fabs(k) * 0x1p-158;
+  out.quadrant = static_cast<int>(static_cast<int64_t>(k) & 3);
+  return out;
+}
+
+// ---- The first estimate: sin and cos at the table's nearest node a = j/128,
+// carried to r = a + t, |t| <= 1/256, by short series:
+//   sin r = sin a + cos a * t + sin a * (cos t - 1) + cos a * (sin t - t),
+//   cos r = cos a - sin a * t + cos a * (cos t - 1) - sin a * (sin t - t).
+// The terms in t and t^2/2 are exact products of doubles; the rest, below
+// 2^-18 of the result, is summed in double.
+
+// -1/3!, 1/5!, -1/7! and 1/4!, -1/6!, rounded: the series of sin t - t and
+// of cos t - 1 past t^2/2. The first terms left out, t^9/9! and t^8/8!, are
+// below 2^-90 and 2^-79 for |t| <= 2^-8.
+const double kS3 = -0x1.5555555555555p-3;
+const double kS5 = 0x1.1111111111111p-7;
+const double kS7 = -0x1.a01a01a01a01ap-13;
+const double kC4t = 0x1.5555555555555p-5;
+const double kC6t = -0x1.6c16c16c16c17p-10;
+
+// A bound on the first estimate's relative error, u = 2^-53 (the reduction's
+// error comes on top). |sin r| is at least about |t| (1 - t^2/6): for
+// j >= 1, |r| >= 1/256 >= |t| but for a unit of r.hi. What decides the
+// bound is sin t - t, at most t^3/6, summed in double from t.hi + t.lo
+// rounded: about 8.6 units of rounding of it, 8.6 u t^2/6 <= 2^-68.5 of the
+// sine. The rest is below 2^-70.5 of it: the sum of the low parts (u times
+// partial sums of at most 2^-18.5 of the sine), cos a's low part times
+// sin t - t (2^-72.6), the cosine's series (2^-79.3 of sin a, at most twice
+// the sine) and the table (2^-104). The cosine, at least 0.7, fares better.
+// 2^-67 leaves a factor above 2.
+const double kFirstError = 0x1p-67;
+
+// sin and cos of r.hi + r.lo, 0 <= r.hi <= pi/4 + 2^-30, with the error
+// above: sin as the first, cos as the second.
+DDPair TableKernel(DD r) {
+  // j is r.hi * 128 rounded half up, from the exact r.hi * 256, so that
+  // r.hi lies in [(2j - 1)/256, (2j + 1)/256): j <= 101 indexes the table,
+  // |th| <= 1/256, and for j >= 1 r.hi lies within a factor 2 of a = j/128,
+  // so that r.hi - a is exact (Sterbenz's lemma). (Rounding r.hi * 128 + 0.5
+  // could take j to 1 for r.hi just below 1/256, where r.hi - a is not.)
+  int j = (static_cast<int>(r.hi * 256) + 1) >> 1;
+  const DD sa = kSineCosineNodes[j].sine;
+  const DD ca = kSineCosineNodes[j].cosine;
+  double th = r.hi - j * 0x1p-7;
+  double tl = r.lo;
+  double tt = th + tl;
+  double z = tt * tt;
+  double sin_tail = tt * z * (kS3 + z * (kS5 + z * kS7));  // sin t - t
+  // cos t - 1 = c_hi + c_lo: c_hi = -th^2/2 exactly, c_lo the rest.
+  DD th2 = TwoProduct(th, th);
+  double c_hi = -0.5 * th2.hi;
+  double c_lo = (-0.5 * th2.lo - th * tl) + z * z * (kC4t + z * kC6t);
+
+  // sin a at least sin(1/128) > 2^-8 > |ca t + sa c_hi| for j >= 1, and
+  // zero for j == 0: each FastTwoSum's larger part comes first.
+  DD p = TwoProduct(ca.hi, th);
+  DD q = TwoProduct(sa.hi, c_hi);
+  DD m = TwoSum(p.hi, q.hi);
+  DD h = FastTwoSum(sa.hi, m.hi);
+  // The low parts, the smallest first.
+  double lo = sa.lo * c_hi + ca.lo * th + ca.hi * tl + q.lo + p.lo + sa.hi * c_lo + m.lo + sa.lo +
+              h.lo + ca.hi * sin_tail;
+  DD sine = FastTwoSum(h.hi, lo);
+
+  // cos a is at least 0.7.
+  DD p2 = TwoProduct(sa.hi, th);
+  DD q2 = TwoProduct(ca.hi, c_hi);
+  DD m2 = TwoSum(q2.hi, -p2.hi);
+  DD h2 = FastTwoSum(ca.hi, m2.hi);
+  double lo2 = ca.lo * c_hi - sa.lo * th - sa.hi * tl + q2.lo - p2.lo + ca.hi * c_lo + m2.lo +
+               ca.lo + h2.lo - sa.hi * sin_tail;
+  DD cosine = FastTwoSum(h2.hi, lo2);
+  return {sine, cosine};
+}
+
 }  // namespace
+
+bool TableSineCosine(double x, SineCosine* out) {
+  if (!(std::fabs(x) < kModerate)) return false;
+  Reduced red = ReduceModerate(x);
+  bool negative = red.r.hi < 0;
+  DDPair at_r = TableKernel(negative ? Neg(red.r) : red.r);
+  if (negative) at_r.sine = Neg(at_r.sine);
+  DDPair at_x = ByQuadrant(red.quadrant, at_r, Neg);
+  // The derivatives are at most 1: r's error moves either result by no more.
+  if (!RoundsSafely(at_x.sine, std::fabs(at_x.sine.hi) * kFirstError + red.err) ||
+      !RoundsSafely(at_x.cosine, std::fabs(at_x.cosine.hi) * kFirstError + red.err)) {
+    return false;
+  }
+  out->sine = at_x.sine.hi;
+  out->cosine = at_x.cosine.hi;
+  return true;
+}
 
 bool QuickSineCosine(double x, SineCosine* out) {
   DD r;
   double err;  // a bound on |r - the exact reduced angle|
   int quadrant;
   if (std::fabs(x) < kModerate) {
-    double k = std::floor(x * kTwoOverPi + 0.5);
-    // k * C1 is exact and within a factor 2 of x, so x - k * C1 is exact.
-    double s = x - k * kC1;
-    DD a = TwoSum(s, -(k * kC2));
-    DD b = TwoSum(a.hi, -(k * kC3));
-    double lo1 = a.lo + b.lo;
-    double p4 = k * kC4;
-    DD c = TwoSum(b.hi, -p4);
-    double lo2 = lo1 + c.lo;
-    r = TwoSum(c.hi, lo2);
-    err = (std::fabs(lo1) + std::fabs(lo2) + std::fabs(p4)) * 0x1p-52 + std::fabs(k) * 0x1p-158;
-    quadrant = static_cast<int>(static_cast<int64_t>(k) & 3);
+    Reduced red = ReduceModerate(x);
+    r = red.r;
+    err = red.err;
+    quadrant = red.quadrant;
   } else {
     Fixed f;
     bool below;
@@ -506,6 +628,7 @@ SineCosine SineCosineOf(double x) {
   // unit of 1, on the side where the units are smaller.
   if (std::fabs(x) < 0x1p-27) return {x, 1.0};
   SineCosine out;
+  if (TableSineCosine(x, &out)) return out;
   if (QuickSineCosine(x, &out)) return out;
   return PreciseSineCosine(x);
 }

@@ -40,8 +40,13 @@ the report lists them as not caught. They are:
   - the splitter 2^27 + 1: one unit either way still splits every double
     into halves of at most 26 bits, so Dekker's products stay exact and
     every result is the same, bit for bit;
-  - the error bounds (2^-96, 2^-52, 2^-100, 2^-158, and the half units of
-    the rounding test), which hold with far more than a unit to spare;
+  - the error bounds (2^-96, 2^-67, 2^-52, 2^-100, 2^-158, and the half
+    units of the rounding test), which hold with far more than a unit to
+    spare;
+  - the first estimate's series (kS3 to kS7, kC4t, kC6t) and the halves
+    that make -t^2/2: a unit of any moves that estimate by at most 2^-68
+    of its result, for which its bound of 2^-67 still leaves room, so it
+    rounds only what it rounds correctly;
   - choices between two ways that both give the correct result: the bound
     of the moderate reduction (1.6e6), the rounding of the quadrant count
     (2/pi, and the half added before floor), the smallest argument that

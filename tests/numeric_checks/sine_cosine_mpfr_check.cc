@@ -1,11 +1,10 @@
 // Checks the sine and cosine against MPFR's correctly rounded ones.
 //
 // Every argument goes through SineCosineOf and through the fixed-point path
-// alone, and through the double-double estimate wherever that claims a safe
-// rounding: all three must give MPFR's doubles. The arguments are the hard
-// cases of sine_cosine_cases.h (whose expected values are checked against
-// MPFR too) and a seeded sample, the same every run for a seed, aimed at
-// where each path decides:
+// alone, and through the table's estimate and the double-double estimate
+// wherever each claims a safe rounding: all four must give MPFR's doubles. The arguments are the
+// hard cases of sine_cosine_cases.h (whose expected values are checked against MPFR too) and a
+// seeded sample, the same every run for a seed, aimed at where each path decides:
 //   - every binade from the smallest subnormal to the largest double, both
 //     signs;
 //   - reduced angles near +-pi/4, where the series' last terms weigh most,
@@ -18,9 +17,9 @@
 //   - the angles the annotation sees, degrees * pi/180 for degrees written as
 //     drawings write them (integers, a few decimals, huge values), most of
 //     them near 45 + 90k degrees.
-// It also checks the tables of 2/pi and pi/4 against MPFR's pi, and with
-// --hardest lists the arguments whose sine or cosine came nearest to a
-// half-way point.
+// It also checks the tables of 2/pi and pi/4 against MPFR's pi and the
+// table of sines and cosines against MPFR's, and with --hardest lists the
+// arguments whose sine or cosine came nearest to a half-way point.
 //
 //   sine_cosine_mpfr_check [--count N] [--seed S] [--hardest] [--first-failure]
 //
@@ -39,6 +38,7 @@
 
 #include "numeric/pi_bits.h"
 #include "numeric/sine_cosine.h"
+#include "numeric/sine_cosine_table.h"
 #include "numeric_checks/halfway_offset.h"
 #include "numeric_checks/sine_cosine_cases.h"
 
@@ -102,7 +102,7 @@ void Consider(double x) {
   }
 }
 
-long checked = 0, failures = 0, refused = 0;
+long checked = 0, failures = 0, refused = 0, table_refused = 0;
 bool want_hardest = false;
 bool first_failure = false;
 
@@ -131,6 +131,12 @@ void Check(double x) {
   report("SineCosineOf", got);
   if (std::fabs(x) >= 0x1p-27) {
     report("precise", PreciseSineCosine(x));
+    SineCosine first;
+    if (TableSineCosine(x, &first)) {
+      report("table", first);
+    } else {
+      table_refused++;
+    }
     SineCosine quick;
     if (QuickSineCosine(x, &quick)) {
       report("quick", quick);
@@ -337,6 +343,31 @@ bool TablesMatch() {
   return ok;
 }
 
+// The first estimate's table: each node's hi is the double nearest to
+// MPFR's sine or cosine of j/128, and its lo the double nearest to the rest.
+bool NodesMatch() {
+  mpfr_t a, value[2];
+  mpfr_inits2(300, a, value[0], value[1], static_cast<mpfr_ptr>(0));
+  bool ok = true;
+  for (int j = 0; j < kSineCosineNodeCount; ++j) {
+    mpfr_set_si_2exp(a, j, -7, MPFR_RNDN);
+    mpfr_sin_cos(value[0], value[1], a, MPFR_RNDN);
+    for (int k = 0; k < 2; ++k) {
+      const DoubleDouble& got = k == 0 ? kSineCosineNodes[j].sine : kSineCosineNodes[j].cosine;
+      double hi = mpfr_get_d(value[k], MPFR_RNDN);
+      mpfr_sub_d(value[k], value[k], hi, MPFR_RNDN);
+      double lo = mpfr_get_d(value[k], MPFR_RNDN);
+      if (hi != got.hi || lo != got.lo) {
+        printf("MISMATCH node %d/128 %s: %a + %a, MPFR %a + %a\n", j, k == 0 ? "sine" : "cosine",
+               got.hi, got.lo, hi, lo);
+        ok = false;
+      }
+    }
+  }
+  mpfr_clears(a, value[0], value[1], static_cast<mpfr_ptr>(0));
+  return ok;
+}
+
 }  // namespace
 
 static int CheckMain(int argc, char** argv) {
@@ -358,6 +389,7 @@ static int CheckMain(int argc, char** argv) {
   }
   state = seed;
   bool tables = TablesMatch();
+  tables = NodesMatch() && tables;
   HardCases();
   EveryBinade(count * 3 / 10);
   ReducedNearQuarterPi(count * 3 / 10);
@@ -365,9 +397,9 @@ static int CheckMain(int argc, char** argv) {
   Huge(count / 10);
   AnnotationAngles(count - count * 3 / 10 * 2 - count / 10 * 2);
   printf("seed %" PRIu64
-         ": %ld arguments, %ld mismatches; the double-double estimate left %ld "
-         "to the fixed-point path\n",
-         seed, checked, failures, refused);
+         ": %ld arguments, %ld mismatches; the table's estimate refused %ld, the "
+         "double-double estimate %ld (left to the fixed-point path)\n",
+         seed, checked, failures, table_refused, refused);
   if (want_hardest) {
     std::sort(hardest.begin(), hardest.end(),
               [](const Hard& a, const Hard& b) { return a.distance < b.distance; });
