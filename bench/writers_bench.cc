@@ -4,12 +4,14 @@
 // thousand units with all their binary digits, cycled from a fixed table.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
 
 #include "exchange/text_stream.h"
 #include "exchange/writers.h"
+#include "numeric/fixed_format.h"
 
 namespace ellfoci {
 
@@ -66,6 +68,40 @@ void BM_Snprintf12f(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Snprintf12f);
+
+// Reals of every size a drawing holds, 0.001 to 100000 spread evenly over
+// the decades, either sign, and a few whole numbers.
+const double* VariedValues() {
+  static double values[kValues];
+  static bool ready = false;
+  if (!ready) {
+    std::mt19937_64 gen(2);
+    std::uniform_real_distribution<double> decade(-3.0, 5.0);
+    for (int i = 0; i < kValues; i++) {
+      double v = std::pow(10.0, decade(gen));
+      if (i % 16 == 5) v = std::round(v);
+      values[i] = i % 2 != 0 ? -v : v;
+    }
+    ready = true;
+  }
+  return values;
+}
+
+// FormatFixed alone, with the decimals the argument gives, one real per
+// iteration.
+void BM_FormatFixed(benchmark::State& state) {
+  const double* v = VariedValues();
+  const int decimals = static_cast<int>(state.range(0));
+  char buf[kFixedMax];
+  unsigned i = 0;
+  for (auto _ : state) {
+    size_t n = FormatFixed(buf, v[i++ & (kValues - 1)], decimals);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(buf);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatFixed)->Arg(12)->Arg(6)->Arg(2);
 
 void BM_Lcout(benchmark::State& state) {
   WriteRecords(
