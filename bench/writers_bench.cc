@@ -70,14 +70,17 @@ void BM_Snprintf12f(benchmark::State& state) {
 BENCHMARK(BM_Snprintf12f);
 
 // Reals of every size a drawing holds, 0.001 to 100000 spread evenly over
-// the decades, either sign, and a few whole numbers.
+// the decades, either sign, and a few whole numbers: more of them than a
+// branch predictor learns by heart, as a drawing's are.
+constexpr int kVariedValues = 1 << 16;
+
 const double* VariedValues() {
-  static double values[kValues];
+  static double values[kVariedValues];
   static bool ready = false;
   if (!ready) {
     std::mt19937_64 gen(2);
     std::uniform_real_distribution<double> decade(-3.0, 5.0);
-    for (int i = 0; i < kValues; i++) {
+    for (int i = 0; i < kVariedValues; i++) {
       double v = std::pow(10.0, decade(gen));
       if (i % 16 == 5) v = std::round(v);
       values[i] = i % 2 != 0 ? -v : v;
@@ -95,7 +98,7 @@ void BM_FormatFixed(benchmark::State& state) {
   char buf[kFixedMax];
   unsigned i = 0;
   for (auto _ : state) {
-    size_t n = FormatFixed(buf, v[i++ & (kValues - 1)], decimals);
+    size_t n = FormatFixed(buf, v[i++ & (kVariedValues - 1)], decimals);
     benchmark::DoNotOptimize(n);
     benchmark::DoNotOptimize(buf);
   }

@@ -10,13 +10,13 @@
 
 namespace ellfoci {
 
-// Reals below this magnitude take the fast path: with twelve decimals their
-// scaled value stays below 2^63.
+// Reals below this magnitude take the fast path: the whole part has at most
+// seven digits, and the decimals with twelve places stay below 2^40.
 constexpr double kFastLimit = 8388608.0;  // 2^23
 constexpr uint64_t kPow10[13] = {1,           10,           100,          1000,      10000,
                                  100000,      1000000,      10000000,     100000000, 1000000000,
                                  10000000000, 100000000000, 1000000000000};
-constexpr uint64_t kPow5[13] = {1,     5,      25,      125,     625,      3125,     15625,
+constexpr uint32_t kPow5[13] = {1,     5,      25,      125,     625,      3125,     15625,
                                 78125, 390625, 1953125, 9765625, 48828125, 244140625};
 
 // round(m * c / 2^s), halves to even, for m < 2^53, c < 2^28 and s >= 1,
@@ -45,60 +45,51 @@ static uint64_t ScaledRound(uint64_t m, uint64_t c, int s) {
   return q;
 }
 
-// The two digits of each number below 100, "00" to "99".
-static const char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes the `count` lowest decimal digits of n (count <= 9, n below 10^9),
-// with leading zeros, so that they end just before end: two at a time, from
-// the last.
-static void PutDigits(char* end, uint32_t n, int count) {
-  char* p = end;
-  for (; count >= 2; count -= 2) {
-    uint32_t pair = n % 100;
-    n /= 100;
-    p -= 2;
-    memcpy(p, kDigitPairs + static_cast<size_t>(2) * pair, 2);
-  }
-  if (count == 1) *--p = static_cast<char>('0' + n % 10);
-}
-
-// Writes the eight decimal digits of n (below 10^8, with leading zeros) at
-// to. The digits are worked out side by side in the lanes of one 64-bit
-// word rather than one after the other: the halves of four digits in two
-// 32-bit lanes, their hundreds in four 16-bit lanes, the tens in eight
-// bytes. Each lane's division is a multiplication by a reciprocal that is
-// exact for the lane's range (a / 100 = a * 10486 >> 20 for a < 10^4,
-// a / 10 = a * 103 >> 10 for a < 100), and no lane's product reaches the
-// next lane's bits that the mask keeps.
-static void PutEightDigits(char* to, uint32_t n) {
-  uint64_t v = (n / 10000) | static_cast<uint64_t>(n % 10000) << 32;
+// The eight decimal digits of n (below 10^8, with leading zeros) as the bytes
+// of one word, the first digit in the lowest byte, each digit's value (not
+// yet its character). The digits are worked out side by side in the lanes of
+// the word rather than one after the other: the halves of four digits in two
+// 32-bit lanes, their hundreds in four 16-bit lanes, the tens in eight bytes.
+// Each lane's division is a multiplication by a reciprocal that is exact for
+// the lane's range (a / 100 = a * 10486 >> 20 for a < 10^4, a / 10 =
+// a * 103 >> 10 for a < 100), and no lane's product reaches the next lane's
+// bits that the mask keeps. A lane a with quotient q by 10^k splits into
+// q | (a - q * 10^k) << w, which is a << w less q * (10^k << w - 1): no lane
+// goes below zero or reaches the next, so one subtraction does every lane.
+static uint64_t EightDigits(uint32_t n) {
+  uint64_t high = n / 10000;
+  uint64_t v = (uint64_t{n} << 32) - high * ((uint64_t{10000} << 32) - 1);
   uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007Full;
-  v = hundreds | (v - hundreds * 100) << 16;
+  v = (v << 16) - hundreds * ((100 << 16) - 1);
   uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000Full;
-  v = tens | (v - tens * 10) << 8;
-  v |= 0x3030303030303030ull;
-  // The first digit is in the lowest byte; the compiler makes these one
-  // store.
-  for (int i = 0; i < 8; i++) to[i] = static_cast<char>(v >> (8 * i));
+  return (v << 8) - tens * ((10 << 8) - 1);
 }
 
-// How many decimal digits n has: 1 for 0.
-static int DigitCount(uint32_t n) {
-  int count = 1;
-  for (uint32_t bound = 10; count < 10 && n >= bound; bound *= 10) count++;
-  return count;
+// The four decimal digits of n (below 10^4), as EightDigits gives eight.
+static uint32_t FourDigits(uint32_t n) {
+  uint32_t hundreds = n / 100;
+  uint32_t v = (n << 16) - hundreds * ((100 << 16) - 1);
+  uint32_t tens = ((v * 103) >> 10) & 0x000F000Fu;
+  return (v << 8) - tens * ((10 << 8) - 1);
 }
 
-size_t FormatFixed(char* buf, double v, int decimals) {
-  // A NaN fails the comparison too.
-  if (!(fabs(v) < kFastLimit) || decimals < 0 || decimals > 12) return 0;
+// The words' lowest byte goes first: both builds run on little-endian
+// processors, where a word's bytes are stored lowest first.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digits are stored lowest byte first");
+
+static void Put8(char* to, uint64_t v) { memcpy(to, &v, sizeof v); }
+
+static void Put4(char* to, uint32_t v) { memcpy(to, &v, sizeof v); }
+
+constexpr uint64_t kZeros8 = 0x3030303030303030ull;  // '0' in every byte
+constexpr uint32_t kZeros4 = 0x30303030u;
+
+// The work of FormatFixed once its argument is known to fit: written so
+// that FormatFixed can have it with the common decimal counts fixed, where
+// the shifts and the layout of the digits become constants.
+static inline size_t FormatFitting(char* buf, uint64_t bits, int decimals) {
   // |v| = m * 2^(exp - 53) exactly, from the double's fields: a normal
   // number's mantissa has its leading bit, a subnormal's has not.
-  uint64_t bits;
-  memcpy(&bits, &v, sizeof bits);
   int biased = static_cast<int>((bits >> 52) & 0x7ff);
   uint64_t m = bits & ((uint64_t{1} << 52) - 1);
   int exp = -1021;
@@ -106,46 +97,89 @@ size_t FormatFixed(char* buf, double v, int decimals) {
     m |= uint64_t{1} << 52;
     exp = biased - 1022;
   }
-  // |v| = m / 2^s, and exp <= 23 makes s at least 30: the whole part is
-  // m's bits above the s-th, below 2^23, and the rest a fraction f / 2^s.
+  // |v| = m / 2^s, and exp <= 23 makes s at least 30.
   int shift = 53 - exp;
-  uint32_t whole = shift < 64 ? static_cast<uint32_t>(m >> shift) : 0;
-  uint64_t f = shift < 64 ? m & ((uint64_t{1} << shift) - 1) : m;
-  uint64_t fraction = 0;
-  if (decimals == 0) {
-    // Rounded to a whole number: a half goes to the even one.
-    whole = static_cast<uint32_t>(ScaledRound(m, 1, shift));
+  uint32_t whole = 0;
+  uint64_t fraction;
+  if (shift < 64) {
+    // The whole part is m's bits above the s-th, below 2^23, and the rest a
+    // fraction that fits 64 bits exactly, as f / 2^64.
+    whole = static_cast<uint32_t>(m >> shift);
+    uint64_t f = m << (64 - shift);  // the whole part's bits fall off the top
+    // The decimals are f * 10^d / 2^64 = f * 5^d / 2^(64 - d), rounded. The
+    // product takes up to 92 bits: it is kept as b * 2^32 + a_low, a_low
+    // below 2^32, so that no build needs 128-bit integers; as d <= 12 the
+    // decimals are b's bits above the (32 - d)-th, the next bit down is the
+    // half, and the bits below it say whether the rest is above a half.
+    uint64_t c = kPow5[decimals];
+    uint64_t a = (f & 0xffffffffu) * c;
+    uint64_t b = (f >> 32) * c + (a >> 32);
+    fraction = b >> (32 - decimals);
+    uint64_t half = (b >> (31 - decimals)) & 1;
+    uint64_t below = (b & ((uint64_t{1} << (31 - decimals)) - 1)) | (a & 0xffffffffu);
+    // A tie goes to an even last digit: with decimals, the parity of the
+    // decimals as one number, as 10^d is even; without, that of the whole
+    // part.
+    uint64_t last = decimals == 0 ? whole : fraction;
+    fraction += half & ((below != 0) | last);
   } else {
-    // The decimals are f * 10^d / 2^s = f * 5^d / 2^(s - d), rounded. A
-    // tie goes to an even last decimal, and the decimals as one number have
-    // the parity of the whole value's digits, as 10^d is even; decimals
-    // that round up to 10^d carry into the whole part.
-    fraction = ScaledRound(f, kPow5[decimals], shift - decimals);
-    if (fraction == kPow10[decimals]) {
-      fraction = 0;
-      whole++;
-    }
+    // Below 2^-11 the whole part is 0 and the fraction has bits beyond
+    // 2^-64, which a carry can bring up to the half: the general rounding,
+    // which keeps them all. With no decimals the rounded value is the
+    // fraction's 0 or 1.
+    fraction = ScaledRound(m, kPow5[decimals], shift - decimals);
   }
-  // Written in place, each digit where it belongs: sign, whole part, point,
-  // decimals.
-  size_t len = 0;
-  // printf signs -0.0 and negatives that round to zero as well.
-  if ((bits >> 63) != 0) buf[len++] = '-';
-  int whole_digits = DigitCount(whole);
-  PutDigits(buf + len + whole_digits, whole, whole_digits);
-  len += static_cast<size_t>(whole_digits);
-  if (decimals > 0) {
-    buf[len++] = '.';
-    char* end = buf + len + decimals;
-    if (decimals >= 8) {
-      PutEightDigits(end - 8, static_cast<uint32_t>(fraction % 100000000));
-      PutDigits(end - 8, static_cast<uint32_t>(fraction / 100000000), decimals - 8);
-    } else {
-      PutDigits(end, static_cast<uint32_t>(fraction), decimals);
-    }
-    len += static_cast<size_t>(decimals);
+  // Decimals that round up to 10^d carry into the whole part.
+  if (fraction == kPow10[decimals]) {
+    fraction = 0;
+    whole++;
   }
-  return len;
+  // Written in place, each piece as one store of whole words: sign, whole
+  // part, point, decimals. A store may write digits past its piece's end;
+  // the next piece writes over them, and the last one's stay within
+  // kFixedMax.
+  // printf signs -0.0 and negatives that round to zero as well; without a
+  // sign the whole part writes over the '-'.
+  buf[0] = '-';
+  size_t len = static_cast<size_t>(bits >> 63);
+  // The whole part's leading zeros are the word's lowest bytes that are 0,
+  // all but the last digit's.
+  uint64_t whole_word = EightDigits(whole);
+  int zero_bits = __builtin_ctzll(whole_word | uint64_t{1} << 56) & ~7;
+  Put8(buf + len, (whole_word | kZeros8) >> zero_bits);
+  len += static_cast<size_t>(8 - zero_bits / 8);
+  if (decimals == 0) return len;
+  buf[len++] = '.';
+  if (decimals > 8) {
+    // Below 2^40, so the high part is one 32-bit division: 10^8 = 2^8 * 390625.
+    uint32_t high = static_cast<uint32_t>(fraction >> 8) / 390625;
+    uint32_t low = static_cast<uint32_t>(fraction) - high * 100000000u;
+    int high_digits = decimals - 8;
+    Put4(buf + len, (FourDigits(high) | kZeros4) >> (8 * (4 - high_digits)));
+    Put8(buf + len + high_digits, EightDigits(low) | kZeros8);
+  } else {
+    uint32_t digits = static_cast<uint32_t>(fraction);
+    Put8(buf + len, (EightDigits(digits) | kZeros8) >> (8 * (8 - decimals)));
+  }
+  return len + static_cast<size_t>(decimals);
+}
+
+size_t FormatFixed(char* buf, double v, int decimals) {
+  // A NaN fails the comparison too.
+  if (!(fabs(v) < kFastLimit) || decimals < 0 || decimals > 12) return 0;
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  // The counts the records use most, each with its own copy of the work.
+  switch (decimals) {
+    case 12:
+      return FormatFitting(buf, bits, 12);
+    case 6:
+      return FormatFitting(buf, bits, 6);
+    case 2:
+      return FormatFitting(buf, bits, 2);
+    default:
+      return FormatFitting(buf, bits, decimals);
+  }
 }
 
 size_t FormatNonFinite(char* buf, double v) {

@@ -106,6 +106,103 @@ TEST(FormatFixedTest, RandomValuesAsPrintfPrintsThem) {
   }
 }
 
+// Values whose digits are hard at a given decimal count d, from a fixed
+// seed, by kind: any bits at all, exact ties at the d-th decimal and their
+// neighbours, values that round up across a power of ten, negatives that
+// round to zero, and subnormals.
+struct HardValues {
+  const char* kind;
+  std::vector<double> values;
+};
+
+std::vector<HardValues> HardValuesFor(int d, std::mt19937_64& gen) {
+  std::uniform_int_distribution<uint64_t> any_bits;
+  std::uniform_int_distribution<uint64_t> mantissa(0, (uint64_t{1} << 52) - 1);
+  // Biased exponents up to that of 2^22; the lower end is mostly for the
+  // long run of tiny reals, where the lost bits decide ties.
+  std::uniform_int_distribution<uint64_t> exponent(1023 - 60, 1023 + 22);
+  std::uniform_int_distribution<uint64_t> any_exponent(0, 1023 + 22);
+  std::uniform_int_distribution<int> ulps(-3, 3);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<HardValues> kinds;
+
+  HardValues bits{"random bits", {}};
+  for (int i = 0; i < 1000; i++) {
+    uint64_t sign = any_bits(gen) & uint64_t{1} << 63;
+    uint64_t e = i % 4 == 0 ? any_exponent(gen) : exponent(gen);
+    bits.values.push_back(Bits(sign | e << 52 | mantissa(gen)));
+  }
+  kinds.push_back(bits);
+
+  // (2k + 1) / (2 * 10^d) is a binary fraction only when 5^d divides
+  // 2k + 1: the exact ties are the odd multiples of 2^-(d + 1).
+  HardValues ties{"ties", {}};
+  std::uniform_int_distribution<uint64_t> odd(0, (uint64_t{1} << (d + 23)) - 1);
+  for (int i = 0; i < 300; i++) {
+    double tie = std::ldexp(static_cast<double>(2 * odd(gen) + 1), -(d + 1));
+    if (i % 2 != 0) tie = -tie;
+    ties.values.push_back(tie);
+    ties.values.push_back(std::nextafter(tie, 0.0));
+    ties.values.push_back(std::nextafter(tie, 2 * tie));
+  }
+  // The nearest doubles to the decimal ties (n + 1/2) / 10^d, of every
+  // size, and a few ulps either side.
+  std::uniform_int_distribution<int> digits(0, d + 6);
+  for (int i = 0; i < 300; i++) {
+    std::uniform_int_distribution<uint64_t> n(0,
+                                              static_cast<uint64_t>(std::pow(10.0, digits(gen))));
+    double tie = (static_cast<double>(n(gen)) + 0.5) / std::pow(10.0, d);
+    uint64_t u;
+    memcpy(&u, &tie, sizeof u);
+    double v = Bits(u + static_cast<uint64_t>(ulps(gen)));
+    ties.values.push_back(i % 2 != 0 ? -v : v);
+  }
+  kinds.push_back(ties);
+
+  // Just below 10^e by half a unit of the d-th decimal, where every digit
+  // carries and the whole part gains one: 9.9999999999995, 999999.9999995.
+  HardValues carries{"carries", {}};
+  for (int e = -d; e <= 6; e++) {
+    double near = std::pow(10.0, e) - 0.5 * std::pow(10.0, -d);
+    if (!(near > 0)) continue;
+    for (int k = -3; k <= 3; k++) {
+      uint64_t u;
+      memcpy(&u, &near, sizeof u);
+      double v = Bits(u + static_cast<uint64_t>(k));
+      carries.values.push_back(v);
+      carries.values.push_back(-v);
+    }
+  }
+  kinds.push_back(carries);
+
+  // Up to a unit of the d-th decimal below zero, half of them less than
+  // half a unit: those print as zero with a sign.
+  HardValues near_zero{"negatives near zero", {-0.0}};
+  for (int i = 0; i < 100; i++) near_zero.values.push_back(-unit(gen) * std::pow(10.0, -d));
+  kinds.push_back(near_zero);
+
+  HardValues subnormals{"subnormals", {Bits(1), -Bits(1), 2.2250738585072014e-308}};
+  for (int i = 0; i < 60; i++) {
+    uint64_t sign = any_bits(gen) & uint64_t{1} << 63;
+    subnormals.values.push_back(Bits(sign | mantissa(gen)));
+  }
+  kinds.push_back(subnormals);
+  return kinds;
+}
+
+TEST(FormatFixedTest, HardValuesAsPrintfPrintsThemAtEveryDecimalCount) {
+  std::mt19937_64 gen(20270104);
+  for (int d = 0; d <= 12; d++) {
+    for (const HardValues& kind : HardValuesFor(d, gen)) {
+      ASSERT_FALSE(kind.values.empty()) << kind.kind;
+      for (double v : kind.values) {
+        ASSERT_LT(std::fabs(v), 8388608.0) << kind.kind << ": " << Named(v, d);
+        ASSERT_EQ(Fast(v, d), Printed(v, d)) << kind.kind << ": " << Named(v, d);
+      }
+    }
+  }
+}
+
 TEST(FormatFixedTest, DeclinesWhatItCannotTake) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
