@@ -145,9 +145,9 @@ static inline size_t FormatFitting(char* buf, uint64_t bits, int decimals) {
   // The whole part's leading zeros are the word's lowest bytes that are 0,
   // all but the last digit's.
   uint64_t whole_word = EightDigits(whole);
-  int zero_bits = __builtin_ctzll(whole_word | uint64_t{1} << 56) & ~7;
+  unsigned zero_bits = static_cast<unsigned>(__builtin_ctzll(whole_word | uint64_t{1} << 56)) & ~7u;
   Put8(buf + len, (whole_word | kZeros8) >> zero_bits);
-  len += static_cast<size_t>(8 - zero_bits / 8);
+  len += 8 - zero_bits / 8;
   if (decimals == 0) return len;
   buf[len++] = '.';
   if (decimals > 8) {

@@ -19,6 +19,7 @@ constexpr size_t kFixedMax = 21;
 
 // Writes v into buf (room for kFixedMax characters, no NUL added) exactly as
 // "%.<decimals>f" prints it, for 0 <= decimals <= 12, and returns the length.
+// The characters of buf past the length may be written over too.
 // Takes only finite reals below 2^23 in magnitude, where the scaled value
 // fits 64 bits; returns 0 for any other, which the C library must format.
 size_t FormatFixed(char* buf, double v, int decimals);
