@@ -1,5 +1,6 @@
-// Fixed-point decimal text from a double's bits: the mantissa times a power
-// of five, shifted with round-half-even, in 64-bit pieces.
+// Fixed-point decimal text from a double's bits: the fraction times a power
+// of five, shifted with round-half-even, in 64-bit pieces, and the digits
+// worked out several at a time in the lanes of a word.
 #include "numeric/fixed_format.h"
 
 #include <cmath>
@@ -45,32 +46,28 @@ static uint64_t ScaledRound(uint64_t m, uint64_t c, int s) {
   return q;
 }
 
-// The eight decimal digits of n (below 10^8, with leading zeros) as the bytes
+// The four decimal digits of n (below 10^4, with leading zeros) as the bytes
 // of one word, the first digit in the lowest byte, each digit's value (not
 // yet its character). The digits are worked out side by side in the lanes of
-// the word rather than one after the other: the halves of four digits in two
-// 32-bit lanes, their hundreds in four 16-bit lanes, the tens in eight bytes.
-// Each lane's division is a multiplication by a reciprocal that is exact for
-// the lane's range (a / 100 = a * 10486 >> 20 for a < 10^4, a / 10 =
-// a * 103 >> 10 for a < 100), and no lane's product reaches the next lane's
-// bits that the mask keeps. A lane a with quotient q by 10^k splits into
-// q | (a - q * 10^k) << w, which is a << w less q * (10^k << w - 1): no lane
-// goes below zero or reaches the next, so one subtraction does every lane.
-static uint64_t EightDigits(uint32_t n) {
-  uint64_t high = n / 10000;
-  uint64_t v = (uint64_t{n} << 32) - high * ((uint64_t{10000} << 32) - 1);
-  uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007Full;
-  v = (v << 16) - hundreds * ((100 << 16) - 1);
-  uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000Full;
-  return (v << 8) - tens * ((10 << 8) - 1);
-}
-
-// The four decimal digits of n (below 10^4), as EightDigits gives eight.
+// the word rather than one after the other: the hundreds and the rest in two
+// 16-bit lanes, then the tens in four bytes. A lane a whose quotient by 10^k
+// is q splits into q | (a - q * 10^k) << w, which is a << w less
+// q * (10^k << w - 1): no lane goes below zero or reaches the next, so one
+// subtraction splits both lanes. The divisions are multiplications by
+// reciprocals exact for the range (a / 100 = a * 10486 >> 20 for a < 10^4,
+// a / 10 = a * 103 >> 10 for a < 100), and no lane's product reaches the
+// next lane's bits that the mask keeps. All of it is 32-bit arithmetic,
+// which the 32-bit build does in single instructions as well.
 static uint32_t FourDigits(uint32_t n) {
-  uint32_t hundreds = n / 100;
+  uint32_t hundreds = (n * 10486) >> 20;
   uint32_t v = (n << 16) - hundreds * ((100 << 16) - 1);
   uint32_t tens = ((v * 103) >> 10) & 0x000F000Fu;
   return (v << 8) - tens * ((10 << 8) - 1);
+}
+
+// The eight decimal digits of n (below 10^8), as FourDigits gives four.
+static uint64_t EightDigits(uint32_t n) {
+  return FourDigits(n / 10000) | static_cast<uint64_t>(FourDigits(n % 10000)) << 32;
 }
 
 // The words' lowest byte goes first: both builds run on little-endian
@@ -83,6 +80,17 @@ static void Put4(char* to, uint32_t v) { memcpy(to, &v, sizeof v); }
 
 constexpr uint64_t kZeros8 = 0x3030303030303030ull;  // '0' in every byte
 constexpr uint32_t kZeros4 = 0x30303030u;
+
+// How many decimal digits n (below 2^23) has: 1 for 0. A number of b bits
+// has floor(b * log10 2) digits or one more, and 1233 / 4096 is log10 2
+// closely enough for every b up to 23: one comparison tells which, with no
+// branch on the value.
+static unsigned DigitCount(uint32_t n) {
+  n |= 1;  // 0 has as many digits as 1
+  unsigned bits = 32 - static_cast<unsigned>(__builtin_clz(n));
+  unsigned fewer = bits * 1233 >> 12;
+  return fewer + (n >= static_cast<uint32_t>(kPow10[fewer]));
+}
 
 // The work of FormatFixed once its argument is known to fit: written so
 // that FormatFixed can have it with the common decimal counts fixed, where
@@ -124,9 +132,9 @@ static inline size_t FormatFitting(char* buf, uint64_t bits, int decimals) {
     fraction += half & ((below != 0) | last);
   } else {
     // Below 2^-11 the whole part is 0 and the fraction has bits beyond
-    // 2^-64, which a carry can bring up to the half: the general rounding,
-    // which keeps them all. With no decimals the rounded value is the
-    // fraction's 0 or 1.
+    // 2^-64, which times 5^d can carry up into the half: the general
+    // rounding, which keeps them all (with no decimals, that of the value
+    // itself).
     fraction = ScaledRound(m, kPow5[decimals], shift - decimals);
   }
   // Decimals that round up to 10^d carry into the whole part.
@@ -137,17 +145,13 @@ static inline size_t FormatFitting(char* buf, uint64_t bits, int decimals) {
   // Written in place, each piece as one store of whole words: sign, whole
   // part, point, decimals. A store may write digits past its piece's end;
   // the next piece writes over them, and the last one's stay within
-  // kFixedMax.
-  // printf signs -0.0 and negatives that round to zero as well; without a
-  // sign the whole part writes over the '-'.
+  // kFixedMax. printf signs -0.0 and negatives that round to zero as well;
+  // without a sign the whole part writes over the '-'.
   buf[0] = '-';
   size_t len = static_cast<size_t>(bits >> 63);
-  // The whole part's leading zeros are the word's lowest bytes that are 0,
-  // all but the last digit's.
-  uint64_t whole_word = EightDigits(whole);
-  unsigned zero_bits = static_cast<unsigned>(__builtin_ctzll(whole_word | uint64_t{1} << 56)) & ~7u;
-  Put8(buf + len, (whole_word | kZeros8) >> zero_bits);
-  len += 8 - zero_bits / 8;
+  unsigned whole_digits = DigitCount(whole);
+  Put8(buf + len, (EightDigits(whole) | kZeros8) >> (8 * (8 - whole_digits)));
+  len += whole_digits;
   if (decimals == 0) return len;
   buf[len++] = '.';
   if (decimals > 8) {
