@@ -96,45 +96,47 @@ static unsigned DigitCount(uint32_t n) {
 // that FormatFixed can have it with the common decimal counts fixed, where
 // the shifts and the layout of the digits become constants.
 static inline size_t FormatFitting(char* buf, uint64_t bits, int decimals) {
-  // |v| = m * 2^(exp - 53) exactly, from the double's fields: a normal
-  // number's mantissa has its leading bit, a subnormal's has not.
+  // |v| = m / 2^s exactly, from the double's fields: a normal number's
+  // mantissa has its leading bit and s = 1075 - its biased exponent, a
+  // subnormal's has not and s = 1074. Below 2^23, s is at least 30.
   int biased = static_cast<int>((bits >> 52) & 0x7ff);
   uint64_t m = bits & ((uint64_t{1} << 52) - 1);
-  int exp = -1021;
-  if (biased != 0) {
-    m |= uint64_t{1} << 52;
-    exp = biased - 1022;
-  }
-  // |v| = m / 2^s, and exp <= 23 makes s at least 30.
-  int shift = 53 - exp;
   uint32_t whole = 0;
   uint64_t fraction;
-  if (shift < 64) {
-    // The whole part is m's bits above the s-th, below 2^23, and the rest a
-    // fraction that fits 64 bits exactly, as f / 2^64.
+  if (biased > 1075 - 64) {
+    // s < 64, which is |v| >= 2^-11: the whole part is m's bits above the
+    // s-th, below 2^23, and the rest a fraction that fits 64 bits exactly,
+    // as f / 2^64.
+    m |= uint64_t{1} << 52;
+    int shift = 1075 - biased;
     whole = static_cast<uint32_t>(m >> shift);
     uint64_t f = m << (64 - shift);  // the whole part's bits fall off the top
-    // The decimals are f * 10^d / 2^64 = f * 5^d / 2^(64 - d), rounded. The
-    // product takes up to 92 bits: it is kept as b * 2^32 + a_low, a_low
-    // below 2^32, so that no build needs 128-bit integers; as d <= 12 the
-    // decimals are b's bits above the (32 - d)-th, the next bit down is the
-    // half, and the bits below it say whether the rest is above a half.
+    // The decimals are P / 2^(64 - d) for P = f * 5^d, rounded. P takes up
+    // to 92 bits: it is kept as b * 2^32 + a_low, a_low below 2^32, so that
+    // no build needs 128-bit integers.
     uint64_t c = kPow5[decimals];
     uint64_t a = (f & 0xffffffffu) * c;
     uint64_t b = (f >> 32) * c + (a >> 32);
-    fraction = b >> (32 - decimals);
-    uint64_t half = (b >> (31 - decimals)) & 1;
-    uint64_t below = (b & ((uint64_t{1} << (31 - decimals)) - 1)) | (a & 0xffffffffu);
-    // A tie goes to an even last digit: with decimals, the parity of the
-    // decimals as one number, as 10^d is even; without, that of the whole
-    // part.
-    uint64_t last = decimals == 0 ? whole : fraction;
-    fraction += half & ((below != 0) | last);
+    // Halves to even: (P + 2^(63 - d) - 1 + odd) >> (64 - d), where odd is
+    // the parity of the last digit, rounds up just when the rest is above
+    // a half, or a half and the digit odd. As d <= 12, a_low lies below the
+    // half, and the sum's bits above the 32nd are b + 2^(31 - d) - 1, plus
+    // one unless a_low and odd are both 0. The last digit is that of the
+    // decimals as one number, as 10^d is even; with none, the whole part's.
+    int k = 32 - decimals;
+    uint64_t odd = (decimals == 0 ? whole : b >> k) & 1;
+    uint64_t rest = (a & 0xffffffffu) != 0 ? 1 : 0;
+    fraction = (b + ((uint64_t{1} << (k - 1)) - 1) + (rest | odd)) >> k;
   } else {
     // Below 2^-11 the whole part is 0 and the fraction has bits beyond
     // 2^-64, which times 5^d can carry up into the half: the general
     // rounding, which keeps them all (with no decimals, that of the value
     // itself).
+    int shift = 1074;
+    if (biased != 0) {
+      m |= uint64_t{1} << 52;
+      shift = 1075 - biased;
+    }
     fraction = ScaledRound(m, kPow5[decimals], shift - decimals);
   }
   // Decimals that round up to 10^d carry into the whole part.
