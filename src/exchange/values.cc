@@ -2,6 +2,7 @@
 #include "exchange/values.h"
 
 #include <climits>
+#include <cstring>
 
 #include "numeric/ascii_classes.h"
 #include "numeric/real_reader.h"
@@ -17,12 +18,17 @@ static const char* SkipSpace(const char* p) {
   return p;
 }
 
-bool ReadReal(const char*& cursor, double* value) {
+// ReadReal, in a text that ends at end (its NUL).
+static bool ReadRealBefore(const char*& cursor, const char* end, double* value) {
   const char* p = SkipSpace(cursor);
-  size_t n = ReadRealText(p, value);
+  size_t n = ReadRealText(p, end, value);
   if (n == 0) return false;
   cursor = p + n;
   return true;
+}
+
+bool ReadReal(const char*& cursor, double* value) {
+  return ReadRealBefore(cursor, cursor + strlen(cursor), value);
 }
 
 // Reads an optional sign and a run of digits in base 10 or 16, saturating the
@@ -85,8 +91,10 @@ bool ReadHex(const char*& cursor, int* value) {
 }
 
 int ReadReals(const char* text, double* const* fields, int n) {
+  // The end is found once for the record, not once for each value.
+  const char* end = text + strlen(text);
   int i = 0;
-  while (i < n && ReadReal(text, fields[i])) i++;
+  while (i < n && ReadRealBefore(text, end, fields[i])) i++;
   return i;
 }
 
