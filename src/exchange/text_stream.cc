@@ -195,11 +195,51 @@ size_t ReadChunk(TextReader& in, char* line) {
   return n;
 }
 
+// The bytes the quick count looks at together: it counts a block's
+// newlines without a branch for each.
+constexpr size_t kCountBlock = 64;
+
+unsigned TextReader::CountShortLines(unsigned most) {
+  const char* data = buf_.data() + pos_;
+  size_t blocks = (len_ - pos_) / kCountBlock;
+  unsigned count = 0;
+  size_t last_block = blocks;  // the last block counted, none so far
+  bool empty_before = false;
+  for (size_t b = 0; b < blocks; b++) {
+    const char* block = data + b * kCountBlock;
+    unsigned char newlines = 0;
+    for (size_t i = 0; i < kCountBlock; i++)
+      newlines = static_cast<unsigned char>(newlines + (block[i] == '\n' ? 1 : 0));
+    // No line counted spans two blocks without a newline: it is then at
+    // most 3 * kCountBlock - 1 bytes long, one chunk, with no CR that
+    // fills it.
+    if (newlines == 0) {
+      if (empty_before) break;
+      empty_before = true;
+      continue;
+    }
+    if (count + newlines > most) break;
+    empty_before = false;
+    count += newlines;
+    last_block = b;
+  }
+  if (last_block == blocks) return 0;
+  // The reader goes on right after the last newline counted.
+  const char* block = data + last_block * kCountBlock;
+  size_t end = kCountBlock;
+  while (block[end - 1] != '\n') end--;
+  pos_ += last_block * kCountBlock + end;
+  return count;
+}
+
 unsigned CountChunks(TextReader& in, unsigned max_chunks) {
   unsigned count = 0;
   while (count < max_chunks) {
-    // ReadChunk's reading, without the copy: only a CR at the end of a
-    // chunk changes where the next one starts.
+    // Whole lines in the buffer that are a chunk each, counted together,
+    // then one chunk read as ReadChunk reads it, without the copy: only a
+    // CR at its end changes where the next one starts.
+    count += in.CountShortLines(max_chunks - count);
+    if (count == max_chunks) break;
     char last = '\0';
     size_t n = in.Take(nullptr, &last);
     if (in.crlf_ && n > 0 && last == '\r') in.TakeLfAfterCr();

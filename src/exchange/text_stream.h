@@ -61,6 +61,10 @@ class TextReader {
   // Takes the LF that follows, if the next byte is one; returns whether it
   // did.
   bool TakeLfAfterCr();
+  // Counts the lines from the position, which starts a chunk, that lie
+  // whole in the buffer and are surely one chunk each, at most `most` of
+  // them, and moves past them; returns how many.
+  unsigned CountShortLines(unsigned most);
 
   std::unique_ptr<ReadHandle> source_;
   bool crlf_ = false;      // CR LF reads as one newline (a file)

@@ -266,6 +266,28 @@ TEST_F(TextStreamTest, CountsChunksOfLongInputs) {
   }
 }
 
+// A long line at every place a line can start among short ones: the count
+// takes lines together only where each is surely one chunk, and a line one
+// byte too long for that is two.
+TEST_F(TextStreamTest, CountsALongLineWhereverItStands) {
+  for (size_t length :
+       {size_t{189}, size_t{190}, size_t{191}, kChunkMax - 1, kChunkMax, kChunkMax + 1}) {
+    for (size_t before = 0; before < 130; before++) {
+      for (const char* newline : {"\n", "\r\n"}) {
+        // The first line is read on its own, as it fills the buffer; the
+        // lines after it are counted together from the second on.
+        std::string bytes = std::string("a") + newline + std::string(before, 'y') + newline +
+                            std::string(length, 'x') + newline;
+        for (int i = 0; i < 100; i++) bytes += std::string("z") + newline;
+        ExpectCountsAsChunks(bytes, kReadBufferSize,
+                             std::to_string(length) + " characters after " +
+                                 std::to_string(before) + (newline[0] == '\r' ? ", CR LF" : ""));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
 // A read that fails ends the count before the chunk it cuts short.
 TEST_F(TextStreamTest, FailedReadEndsTheCount) {
   TextReader in = FileReader(std::make_unique<FailingReader>("ab\r\ncd\r\nef"));
