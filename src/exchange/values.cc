@@ -10,7 +10,7 @@
 namespace ellfoci {
 
 const char* FieldsFrom(const char* line, size_t len, size_t pos) {
-  return pos - 1 <= len ? line + (pos - 1) : "";
+  return pos - 1 <= len ? line + (pos - 1) : line + len;
 }
 
 static const char* SkipSpace(const char* p) {
@@ -92,7 +92,10 @@ bool ReadHex(const char*& cursor, int* value) {
 
 int ReadReals(const char* text, double* const* fields, int n) {
   // The end is found once for the record, not once for each value.
-  const char* end = text + strlen(text);
+  return ReadReals(text, text + strlen(text), fields, n);
+}
+
+int ReadReals(const char* text, const char* end, double* const* fields, int n) {
   int i = 0;
   while (i < n && ReadRealBefore(text, end, fields[i])) i++;
   return i;
