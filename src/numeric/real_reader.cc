@@ -201,9 +201,11 @@ static inline const char* ReadDigits(const char* q, const char* end, uint64_t* m
 // in *value, or 0 for anything else (an exponent, hexadecimal, a word, too
 // many digits), which takes the two steps.
 static size_t PlainDecimal(const char* p, const char* end, double* value) {
+  // A drawing's signs go either way at random: they are taken without a
+  // branch, and the minus goes onto the value as its sign bit, as -v does.
   const char* s = p;
   bool negative = *s == '-';
-  if (*s == '+' || *s == '-') s++;
+  s += negative || *s == '+' ? 1 : 0;
   if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return 0;
   uint64_t m = 0;
   const char* q = ReadDigits(s, end, &m);
@@ -219,7 +221,10 @@ static size_t PlainDecimal(const char* p, const char* end, double* value) {
   }
   if (!digits || *q == 'e' || *q == 'E' || m > kMost || scale < -22) return 0;
   double v = static_cast<double>(m) / kPow10[-scale];
-  *value = negative ? -v : v;
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  bits |= static_cast<uint64_t>(negative) << 63;
+  memcpy(value, &bits, sizeof bits);
   return static_cast<size_t>(q - p);
 }
 
