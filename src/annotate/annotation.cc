@@ -2,7 +2,6 @@
 #include "annotate/annotation.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "exchange/values.h"
@@ -78,13 +77,9 @@ FocusFigure FigureOf(const CircleRecord& ci, const DrawingScale& scale,
 }
 
 void ReadCircleRecord(CircleRecord& ci, const char* values) {
-  ReadCircleRecord(ci, values, values + strlen(values));
-}
-
-void ReadCircleRecord(CircleRecord& ci, const char* values, const char* end) {
   ci.HP = kNoRatio;
   double* fields[] = {&ci.CX, &ci.CY, &ci.CR, &ci.SK, &ci.EK, &ci.HP, &ci.JK};
-  ReadReals(values, end, fields, 7);
+  ReadReals(values, fields, 7);
 }
 
 void QUENDALE(const CircleRecord& ci, const DrawingScale& scale, CircleCount& count,

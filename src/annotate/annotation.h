@@ -55,9 +55,6 @@ constexpr double kNoRatio = -2.0;
 // into ci. The ratio alone is reset before every record, to kNoRatio; every
 // other field keeps its value where the record stops early.
 void ReadCircleRecord(CircleRecord& ci, const char* values);
-// The same, for values that end at end, their NUL (a record's fields end at
-// line + len).
-void ReadCircleRecord(CircleRecord& ci, const char* values, const char* end);
 
 // The units of the exchange file's values. The host writes them in real
 // size (millimetres of the building) unless it is asked for paper

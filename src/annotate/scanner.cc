@@ -54,7 +54,7 @@ void DispatchRecord(ScanRun& run, const char* line, size_t len) {
       break;
     case 'c':
       if (second == 'i') {
-        ReadCircleRecord(scan.last_circle, values, line + len);
+        ReadCircleRecord(scan.last_circle, values);
         QUENDALE(scan.last_circle, DrawingScaleOf(scan.units, GroupScale(scan)), scan.circle_count,
                  context);
       }
