@@ -20,7 +20,7 @@ static void CopyLine(TextWriter& fpw, const char* line, size_t len) {
 
 static void ReadLineRecord(Scan& scan, const char* line, size_t len) {
   double* ends[] = {&scan.ILINEx1, &scan.ILINEy1, &scan.ILINEx2, &scan.ILINEy2};
-  ReadReals(FieldsFrom(line, len, kAfterBlank), ends, 4);
+  ReadReals(FieldsFrom(line, len, kAfterBlank), line + len, ends, 4);
   // Written as "differs" so that a NaN end counts as a line of length.
   if (scan.ILINEx1 != scan.ILINEx2 || scan.ILINEy1 != scan.ILINEy2) scan.stepcnt = 3;
 }
@@ -28,7 +28,7 @@ static void ReadLineRecord(Scan& scan, const char* line, size_t len) {
 static void ReadGroupScales(Scan& scan, const char* line, size_t len) {
   double* scales[16];
   for (int i = 0; i < 16; i++) scales[i] = &scan.G_SCALE[i];
-  ReadReals(FieldsFrom(line, len, kAfterTagAndOne), scales, 16);
+  ReadReals(FieldsFrom(line, len, kAfterTagAndOne), line + len, scales, 16);
 }
 
 void DispatchRecord(ScanRun& run, const char* line, size_t len) {

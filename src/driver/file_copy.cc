@@ -10,12 +10,7 @@
 
 namespace ellfoci {
 
-unsigned CountLines(TextReader& in, unsigned max_lines) {
-  char line[kChunkMax + 1];
-  unsigned count = 0;
-  while (count < max_lines && ReadChunk(in, line) != 0) count++;
-  return count;
-}
+unsigned CountLines(TextReader& in, unsigned max_lines) { return CountChunks(in, max_lines); }
 
 // Reads the whole file `name` (ReadWholeFile), the outcome as the copier
 // reports it.

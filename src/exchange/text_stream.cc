@@ -152,35 +152,101 @@ bool TextReader::Fill() {
   return len_ > 0;
 }
 
-size_t ReadChunk(TextReader& in, char* line) {
+size_t TextReader::Take(char* line, char* last) {
   size_t n = 0;
   // Takes whole runs of bytes up to the next newline, across buffer fills.
-  while (n < kChunkMax && in.Fill()) {
-    const char* data = in.buf_.data() + in.pos_;
-    size_t avail = in.len_ - in.pos_;
+  while (n < kChunkMax && Fill()) {
+    const char* data = buf_.data() + pos_;
+    size_t avail = len_ - pos_;
     if (avail > kChunkMax - n) avail = kChunkMax - n;
     const char* nl = static_cast<const char*>(memchr(data, '\n', avail));
     size_t take = nl != nullptr ? static_cast<size_t>(nl - data) + 1 : avail;
-    memcpy(line + n, data, take);
+    if (line != nullptr) memcpy(line + n, data, take);
+    *last = data[take - 1];
     n += take;
-    in.pos_ += take;
+    pos_ += take;
     if (nl != nullptr) break;
   }
+  return n;
+}
+
+bool TextReader::TakeLfAfterCr() {
+  if (!Fill() || buf_[pos_] != '\n') return false;
+  pos_++;
+  return true;
+}
+
+size_t ReadChunk(TextReader& in, char* line) {
+  char last = '\0';
+  size_t n = in.Take(line, &last);
   // Files carry CR LF; a memory stream already holds plain newlines. A CR
   // LF counts as one character, so a CR that fills the chunk takes the LF
   // after it along.
   if (in.crlf_ && n > 0) {
-    if (line[n - 1] == '\n' && n >= 2 && line[n - 2] == '\r') {
+    if (last == '\n' && n >= 2 && line[n - 2] == '\r') {
       line[n - 2] = '\n';
       n--;
-    } else if (line[n - 1] == '\r' && in.Fill() && in.buf_[in.pos_] == '\n') {
+    } else if (last == '\r' && in.TakeLfAfterCr()) {
       line[n - 1] = '\n';
-      in.pos_++;
     }
   }
   if (in.error_) n = 0;
   line[n] = '\0';
   return n;
+}
+
+// The bytes the quick count looks at together: it counts a block's
+// newlines without a branch for each.
+constexpr size_t kCountBlock = 64;
+
+unsigned TextReader::CountShortLines(unsigned most) {
+  const char* data = buf_.data() + pos_;
+  size_t blocks = (len_ - pos_) / kCountBlock;
+  unsigned count = 0;
+  size_t last_block = blocks;  // the last block counted, none so far
+  bool empty_before = false;
+  for (size_t b = 0; b < blocks; b++) {
+    const char* block = data + b * kCountBlock;
+    unsigned char newlines = 0;
+    for (size_t i = 0; i < kCountBlock; i++)
+      newlines = static_cast<unsigned char>(newlines + (block[i] == '\n' ? 1 : 0));
+    // No line counted spans two blocks without a newline: it is then at
+    // most 3 * kCountBlock - 1 bytes long, one chunk, with no CR that
+    // fills it.
+    if (newlines == 0) {
+      if (empty_before) break;
+      empty_before = true;
+      continue;
+    }
+    if (count + newlines > most) break;
+    empty_before = false;
+    count += newlines;
+    last_block = b;
+  }
+  if (last_block == blocks) return 0;
+  // The reader goes on right after the last newline counted.
+  const char* block = data + last_block * kCountBlock;
+  size_t end = kCountBlock;
+  while (block[end - 1] != '\n') end--;
+  pos_ += last_block * kCountBlock + end;
+  return count;
+}
+
+unsigned CountChunks(TextReader& in, unsigned max_chunks) {
+  unsigned count = 0;
+  while (count < max_chunks) {
+    // Whole lines in the buffer that are a chunk each, counted together,
+    // then one chunk read as ReadChunk reads it, without the copy: only a
+    // CR at its end changes where the next one starts.
+    count += in.CountShortLines(max_chunks - count);
+    if (count == max_chunks) break;
+    char last = '\0';
+    size_t n = in.Take(nullptr, &last);
+    if (in.crlf_ && n > 0 && last == '\r') in.TakeLfAfterCr();
+    if (n == 0 || in.error_) break;
+    count++;
+  }
+  return count;
 }
 
 // Writes n bytes as they are.

@@ -51,7 +51,20 @@ class TextReader {
   friend bool Rewind(TextReader& in);
   friend FileError Why(const TextReader& in);
   friend size_t ReadChunk(TextReader& in, char* line);
+  friend unsigned CountChunks(TextReader& in, unsigned max_chunks);
   bool Fill();
+  // Takes the bytes of the next chunk as they stand in the input: up to and
+  // including the next newline, at most kChunkMax, across buffer fills.
+  // Copies them to line unless it is null, and sets *last to the last of
+  // them. Returns how many it took.
+  size_t Take(char* line, char* last);
+  // Takes the LF that follows, if the next byte is one; returns whether it
+  // did.
+  bool TakeLfAfterCr();
+  // Counts the lines from the position, which starts a chunk, that lie
+  // whole in the buffer and are surely one chunk each, at most `most` of
+  // them, and moves past them; returns how many.
+  unsigned CountShortLines(unsigned most);
 
   std::unique_ptr<ReadHandle> source_;
   bool crlf_ = false;      // CR LF reads as one newline (a file)
@@ -140,6 +153,10 @@ FileError Why(const TextWriter& out);
 // characters. Returns its length, 0 at the end of the input or on a read
 // error. line[length] is set to NUL; the chunk itself may hold NULs.
 size_t ReadChunk(TextReader& in, char* line);
+
+// How many chunks ReadChunk would read, stopping after max_chunks, without
+// copying them: the reader then stands where those calls would leave it.
+unsigned CountChunks(TextReader& in, unsigned max_chunks);
 
 // Writes len bytes, each newline as the stream's line end.
 void WriteText(TextWriter& out, const char* text, size_t len);

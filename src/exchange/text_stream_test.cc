@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -172,6 +173,130 @@ TEST_F(TextStreamTest, CrLfAcrossTheReadBufferAndTheChunk) {
     ASSERT_EQ(bytes.compare(c.cr_at, 2, "\r\n"), 0) << c.name;
     EXPECT_EQ(ChunksOfFile(bytes), ReferenceChunks(bytes, Held::kInFile)) << c.name;
   }
+}
+
+// A reading handle over `data` that hands out at most `piece` bytes a read,
+// so that the reader's buffer is filled again wherever a test wants.
+class PieceReader : public ReadHandle {
+ public:
+  PieceReader(std::string data, size_t piece) : data_(std::move(data)), piece_(piece) {}
+  bool Read(char* buf, size_t capacity, size_t* got) override {
+    size_t n = data_.size() - pos_;
+    if (n > piece_) n = piece_;
+    if (n > capacity) n = capacity;
+    data_.copy(buf, n, pos_);
+    pos_ += n;
+    *got = n;
+    return true;
+  }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+  bool Close() override { return true; }
+
+ private:
+  std::string data_;
+  size_t piece_;
+  size_t pos_ = 0;
+};
+
+// Counts the chunks of bytes with every limit around the true count, from a
+// file whose reads hand out `piece` bytes and from memory, and checks that
+// the reader then stands at the next chunk.
+void ExpectCountsAsChunks(const std::string& bytes, size_t piece, const std::string& name) {
+  for (Held held : {Held::kInFile, Held::kInMemory}) {
+    const std::vector<std::string> chunks = ReferenceChunks(bytes, held);
+    const unsigned all = static_cast<unsigned>(chunks.size());
+    for (unsigned max : {0u, 1u, all / 2, all > 0 ? all - 1 : 0u, all, all + 1, 60000u}) {
+      TextReader in = held == Held::kInFile
+                          ? FileReader(std::make_unique<PieceReader>(bytes, piece))
+                          : MemoryReader(bytes.data(), bytes.size());
+      unsigned counted = CountChunks(in, max);
+      ASSERT_EQ(counted, max < all ? max : all)
+          << name << ", " << (held == Held::kInFile ? "file" : "memory") << ", at most " << max;
+      char line[kChunkMax + 1];
+      size_t n = ReadChunk(in, line);
+      EXPECT_EQ(std::string(line, n), counted < all ? chunks[counted] : "")
+          << name << ": the chunk after the count, at most " << max;
+      EXPECT_TRUE(Close(in));
+    }
+  }
+}
+
+// Lines just short of, at and past a chunk, with CR LF, LF or a lone CR at
+// their end, the last with or without its newline, read in pieces that put
+// the buffer's refills at every place around their ends.
+TEST_F(TextStreamTest, CountsChunksAsReadChunkReadsThem) {
+  for (size_t length : {kChunkMax - 2, kChunkMax - 1, kChunkMax, kChunkMax + 1, 2 * kChunkMax}) {
+    for (const char* end : {"\r\n", "\n", "\r", "\r\r\n"}) {
+      std::string line(length, 'x');
+      std::string bytes = "a\r\n" + line + end + line + end + line;
+      for (size_t piece : {size_t{1}, size_t{7}, kChunkMax - 1, kChunkMax, kChunkMax + 1,
+                           kChunkMax + 2, size_t{1} << 16}) {
+        ExpectCountsAsChunks(bytes, piece,
+                             std::to_string(length) + " characters, end " +
+                                 std::to_string(strlen(end)) + " bytes, pieces of " +
+                                 std::to_string(piece));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  ExpectCountsAsChunks("", 1, "no bytes");
+  ExpectCountsAsChunks("\r", 1, "a lone CR");
+  ExpectCountsAsChunks("\n\r\n\n", 1, "empty lines");
+}
+
+// Long inputs of short and long lines with CRs anywhere, across many fills
+// of the buffer, as a drawing and as nothing a host writes.
+TEST_F(TextStreamTest, CountsChunksOfLongInputs) {
+  std::mt19937 gen(11);
+  std::uniform_int_distribution<int> byte(0, 9);
+  for (int round = 0; round < 6; round++) {
+    // Mostly short lines, as a drawing holds; in later rounds long runs.
+    std::uniform_int_distribution<int> length(0, round < 3 ? 140 : 3 * kChunkMax);
+    std::string bytes;
+    while (bytes.size() < 3 * kReadBufferSize) {
+      int n = length(gen);
+      for (int i = 0; i < n; i++) bytes += byte(gen) == 0 ? '\r' : 'x';
+      bytes += byte(gen) < 8 ? "\r\n" : "\n";
+    }
+    ExpectCountsAsChunks(bytes, kReadBufferSize, "round " + std::to_string(round));
+    ExpectCountsAsChunks(bytes, 1000, "round " + std::to_string(round) + " in pieces");
+  }
+}
+
+// A long line at every place a line can start among short ones: the count
+// takes lines together only where each is surely one chunk, and a line one
+// byte too long for that is two.
+TEST_F(TextStreamTest, CountsALongLineWhereverItStands) {
+  for (size_t length :
+       {size_t{189}, size_t{190}, size_t{191}, kChunkMax - 1, kChunkMax, kChunkMax + 1}) {
+    for (size_t before = 0; before < 130; before++) {
+      for (const char* newline : {"\n", "\r\n"}) {
+        // The first line is read on its own, as it fills the buffer; the
+        // lines after it are counted together from the second on.
+        std::string bytes = std::string("a") + newline + std::string(before, 'y') + newline +
+                            std::string(length, 'x') + newline;
+        for (int i = 0; i < 100; i++) bytes += std::string("z") + newline;
+        ExpectCountsAsChunks(bytes, kReadBufferSize,
+                             std::to_string(length) + " characters after " +
+                                 std::to_string(before) + (newline[0] == '\r' ? ", CR LF" : ""));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// A read that fails ends the count before the chunk it cuts short.
+TEST_F(TextStreamTest, FailedReadEndsTheCount) {
+  TextReader in = FileReader(std::make_unique<FailingReader>("ab\r\ncd\r\nef"));
+  EXPECT_EQ(CountChunks(in, 100), 2u);
+  EXPECT_FALSE(Close(in));
+  TextReader cr =
+      FileReader(std::make_unique<FailingReader>(std::string(kChunkMax - 1, 'x') + "\r"));
+  EXPECT_EQ(CountChunks(cr, 100), 0u) << "the read after a CR that fills the chunk failed";
+  EXPECT_FALSE(Close(cr));
 }
 
 TEST_F(TextStreamTest, WritesLongTextsWhole) {

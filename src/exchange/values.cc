@@ -2,6 +2,7 @@
 #include "exchange/values.h"
 
 #include <climits>
+#include <cstring>
 
 #include "numeric/ascii_classes.h"
 #include "numeric/real_reader.h"
@@ -9,7 +10,7 @@
 namespace ellfoci {
 
 const char* FieldsFrom(const char* line, size_t len, size_t pos) {
-  return pos - 1 <= len ? line + (pos - 1) : "";
+  return pos - 1 <= len ? line + (pos - 1) : line + len;
 }
 
 static const char* SkipSpace(const char* p) {
@@ -17,12 +18,17 @@ static const char* SkipSpace(const char* p) {
   return p;
 }
 
-bool ReadReal(const char*& cursor, double* value) {
+// ReadReal, in a text that ends at end (its NUL).
+static bool ReadRealBefore(const char*& cursor, const char* end, double* value) {
   const char* p = SkipSpace(cursor);
-  size_t n = ReadRealText(p, value);
+  size_t n = ReadRealText(p, end, value);
   if (n == 0) return false;
   cursor = p + n;
   return true;
+}
+
+bool ReadReal(const char*& cursor, double* value) {
+  return ReadRealBefore(cursor, cursor + strlen(cursor), value);
 }
 
 // Reads an optional sign and a run of digits in base 10 or 16, saturating the
@@ -85,8 +91,13 @@ bool ReadHex(const char*& cursor, int* value) {
 }
 
 int ReadReals(const char* text, double* const* fields, int n) {
+  // The end is found once for the record, not once for each value.
+  return ReadReals(text, text + strlen(text), fields, n);
+}
+
+int ReadReals(const char* text, const char* end, double* const* fields, int n) {
   int i = 0;
-  while (i < n && ReadReal(text, fields[i])) i++;
+  while (i < n && ReadRealBefore(text, end, fields[i])) i++;
   return i;
 }
 

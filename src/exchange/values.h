@@ -23,8 +23,9 @@ constexpr size_t kAfterTag = 3;        // most records: "lg3", "ci 1 2 3"
 constexpr size_t kAfterTagAndOne = 4;  // "hs 1 2 ...", "cn0 w h d c", and hh's flag
 
 // The text of a record from its 1-based position pos on (one of the above),
-// or "" when the record (len characters) is shorter than that: a short
-// record reads nothing.
+// or the empty text at its end when the record (len characters, line[len]
+// its NUL) is shorter than that: a short record reads nothing. Either way
+// the text ends at line + len.
 const char* FieldsFrom(const char* line, size_t len, size_t pos);
 
 // A real as "%lf" reads it: decimal with optional exponent, hexadecimal
@@ -42,6 +43,9 @@ bool ReadHex(const char*& cursor, int* value);
 // Reads up to n reals into *fields[0] .. *fields[n-1], stopping at the first
 // that fails. Returns the number read.
 int ReadReals(const char* text, double* const* fields, int n);
+// The same, for a text that ends at end, its NUL (a record's fields end at
+// line + len).
+int ReadReals(const char* text, const char* end, double* const* fields, int n);
 
 // The leading decimal integer of an option value as atoi reads it: 0 when
 // the text does not begin with one; clamped to the int range.

@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
 
 namespace ellfoci {
 
@@ -105,6 +108,31 @@ TEST(ValuesTest, ReadRealsStopsAtTheFirstFailure) {
   EXPECT_EQ(c, -1);
   EXPECT_EQ(ReadReals("4 5 6 7", fields, 3), 3);
   EXPECT_EQ(c, 6);
+}
+
+// A record's fields read to its known end: at the very end of its buffer,
+// where the address sanitizer sees any read past it, and stopping at a NUL
+// inside it as at its end.
+TEST(ValuesTest, ReadRealsToTheRecordsEnd) {
+  const std::string record = " 3690.596365853165 -12345678.25 0.000000001 42";
+  std::unique_ptr<char[]> line(new char[record.size() + 1]);
+  memcpy(line.get(), record.c_str(), record.size() + 1);
+  const char* end = line.get() + record.size();
+  double a = 0, b = 0, c = 0, d = 0, e = -1;
+  double* fields[] = {&a, &b, &c, &d, &e};
+  EXPECT_EQ(ReadReals(FieldsFrom(line.get(), record.size(), kAfterBlank), end, fields, 5), 4);
+  EXPECT_EQ(a, 3690.596365853165);
+  EXPECT_EQ(b, -12345678.25);
+  EXPECT_EQ(c, 0.000000001);
+  EXPECT_EQ(d, 42);
+  EXPECT_EQ(e, -1) << "nothing after the end";
+  const char held[] =
+      " 1 23456789\0"
+      "12345678";
+  EXPECT_EQ(ReadReals(held + 1, held + sizeof held - 1, fields, 5), 2);
+  EXPECT_EQ(b, 23456789);
+  // A short record's fields are the empty text at its end.
+  EXPECT_EQ(FieldsFrom(held, 2, kAfterTagAndOne), held + 2);
 }
 
 TEST(ValuesTest, DecimalPrefix) {

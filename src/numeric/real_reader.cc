@@ -121,41 +121,121 @@ double RealValue(const char* p, size_t n) {
   return v;
 }
 
-size_t ReadRealText(const char* p, double* value) {
-  // The common case in one pass: a decimal without exponent that
-  // ExactDecimal converts, read as it reads it. Anything else (an exponent,
-  // hexadecimal, a word, too many digits) takes the two steps.
-  constexpr uint64_t kMost = uint64_t{1} << 53;
+// The 8 characters at p as one word, the first in the lowest byte, whatever
+// the machine's byte order.
+static uint64_t LoadEight(const char* p) {
+  unsigned char bytes[8];
+  memcpy(bytes, p, sizeof bytes);
+  uint64_t word = 0;
+  for (int i = 7; i >= 0; i--) word = word << 8 | bytes[i];
+  return word;
+}
+
+// The number of leading characters of word (as LoadEight loads them) that
+// are decimal digits, 0 to 8. Less '0', a digit is a byte below 10: one at
+// 0x80 or above has its top bit set already, one from 10 to 0x7f gets it by
+// adding 0x76. A borrow or carry between bytes reaches only the bytes after
+// the one that caused it, which is no digit, so the first byte flagged is
+// the first that is no digit.
+static int LeadingDigits(uint64_t word) {
+  uint64_t less = word - 0x3030303030303030;
+  uint64_t others = (less | (less + 0x7676767676767676)) & 0x8080808080808080;
+  if (others == 0) return 8;
+  return __builtin_ctzll(others) / 8;
+}
+
+// The value of the first k (1 to 8) of the digits LoadEight loaded as word.
+// The digits are moved to the top, zeros before them, and combined: pairs,
+// then fours, then all eight, each step one multiplication.
+static uint64_t DigitsValue(uint64_t word, int k) {
+  word -= 0x3030303030303030;
+  word <<= 8 * (8 - k);
+  word = word * 10 + (word >> 8);  // bytes 0, 2, 4, 6: two digits each
+  constexpr uint64_t kPairs = 0x000000ff000000ff;
+  // The high half gathers the first pair times 10^6 and the third times
+  // 10^2, the second times 10^4 and the fourth; the low half never
+  // carries into it.
+  return ((word & kPairs) * (100 + (uint64_t{1000000} << 32)) +
+          ((word >> 16) & kPairs) * (1 + (uint64_t{10000} << 32))) >>
+         32;
+}
+
+// The mantissa the one-pass reading takes at most.
+constexpr uint64_t kMost = uint64_t{1} << 53;
+
+// For k digits more, the largest mantissa that may take them without
+// passing kMost: kMost / 10^k.
+static const uint64_t kRoomFor[] = {kMost,           kMost / 10,       kMost / 100,
+                                    kMost / 1000,    kMost / 10000,    kMost / 100000,
+                                    kMost / 1000000, kMost / 10000000, kMost / 100000000};
+static const uint64_t kTenTo[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Reads the run of decimal digits at q into *m (m = m * 10 + d for each),
+// up to eight at a time where eight characters lie before end. Returns the
+// run's end, or null once m would pass kMost: the decimal is then not for
+// the one-pass reading.
+static inline const char* ReadDigits(const char* q, const char* end, uint64_t* m) {
+  uint64_t v = *m;
+  while (end - q >= 8) {
+    uint64_t word = LoadEight(q);
+    int k = LeadingDigits(word);
+    if (k == 0) break;
+    if (v > kRoomFor[k]) return nullptr;
+    v = v * kTenTo[k] + DigitsValue(word, k);
+    q += k;
+    if (k < 8) {
+      *m = v;
+      return q;
+    }
+  }
+  for (; IsDigit(static_cast<unsigned char>(*q)); q++) {
+    if (v > kMost / 10) return nullptr;
+    v = v * 10 + static_cast<uint64_t>(*q - '0');
+  }
+  *m = v;
+  return q;
+}
+
+// The common case in one pass: a decimal without exponent that
+// ExactDecimal converts, read as it reads it. Returns its length, its value
+// in *value, or 0 for anything else (an exponent, hexadecimal, a word, too
+// many digits), which takes the two steps.
+static size_t PlainDecimal(const char* p, const char* end, double* value) {
+  // A drawing's signs go either way at random: they are taken without a
+  // branch, and the minus goes onto the value as its sign bit, as -v does.
   const char* s = p;
   bool negative = *s == '-';
-  if (*s == '+' || *s == '-') s++;
-  bool exact = !(s[0] == '0' && (s[1] == 'x' || s[1] == 'X'));
+  s += negative || *s == '+' ? 1 : 0;
+  if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return 0;
   uint64_t m = 0;
-  const char* q = s;
-  for (; IsDigit(static_cast<unsigned char>(*q)); q++) {
-    if (m > kMost / 10) exact = false;
-    m = m * 10 + static_cast<uint64_t>(*q - '0');
-  }
+  const char* q = ReadDigits(s, end, &m);
+  if (q == nullptr) return 0;
   bool digits = q > s;
   int scale = 0;
   if (*q == '.') {
-    const char* f = q + 1;
-    for (; IsDigit(static_cast<unsigned char>(*f)); f++) {
-      if (m > kMost / 10) exact = false;
-      m = m * 10 + static_cast<uint64_t>(*f - '0');
-      scale--;
-    }
+    const char* f = ReadDigits(q + 1, end, &m);
+    if (f == nullptr) return 0;
+    scale = -static_cast<int>(f - q - 1);
     if (f > q + 1) digits = true;
     if (digits) q = f;
   }
-  if (exact && digits && *q != 'e' && *q != 'E' && m <= kMost && scale >= -22) {
-    double v = static_cast<double>(m) / kPow10[-scale];
-    *value = negative ? -v : v;
-    return static_cast<size_t>(q - p);
-  }
-  size_t n = RealExtent(p);
+  if (!digits || *q == 'e' || *q == 'E' || m > kMost || scale < -22) return 0;
+  double v = static_cast<double>(m) / kPow10[-scale];
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  bits |= static_cast<uint64_t>(negative) << 63;
+  memcpy(value, &bits, sizeof bits);
+  return static_cast<size_t>(q - p);
+}
+
+size_t ReadRealText(const char* p, const char* end, double* value) {
+  size_t n = PlainDecimal(p, end, value);
+  if (n > 0) return n;
+  n = RealExtent(p);
   if (n > 0) *value = RealValue(p, n);
   return n;
 }
+
+size_t ReadRealText(const char* p, double* value) { return ReadRealText(p, p + strlen(p), value); }
 
 }  // namespace ellfoci

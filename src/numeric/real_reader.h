@@ -29,6 +29,12 @@ double RealValue(const char* p, size_t n);
 // in *value. A plain decimal is read in one pass.
 size_t ReadRealText(const char* p, double* value);
 
+// The same, for a text whose end the caller knows: end is the NUL that ends
+// it (a NUL inside it ends it earlier), and every byte from p to end is
+// readable. Runs of digits are then read eight at a time where the eight lie
+// before end; nothing at or past end is read but end itself.
+size_t ReadRealText(const char* p, const char* end, double* value);
+
 }  // namespace ellfoci
 
 #endif  // ELLFOCI_NUMERIC_REAL_READER_H_

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace ellfoci {
@@ -163,6 +164,151 @@ TEST(RealReaderTest, DecimalsMatchTheLibraryConversion) {
     double read = 0;
     ASSERT_EQ(ReadRealText(text, &read), strlen(text)) << text;
     ASSERT_EQ(Bits(read), Bits(expected)) << text;
+  }
+}
+
+// A text alone in a heap block of its exact size, its NUL the block's last
+// byte: a read past the end is a fault the address sanitizer reports.
+class ExactBuffer {
+ public:
+  explicit ExactBuffer(const std::string& text) : bytes_(new char[text.size() + 1]) {
+    memcpy(bytes_.get(), text.data(), text.size());
+    bytes_[text.size()] = '\0';
+    end_ = bytes_.get() + text.size();
+  }
+  const char* text() const { return bytes_.get(); }
+  const char* end() const { return end_; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  const char* end_;
+};
+
+// The extent RealExtent measures and the value the library converts, which
+// the reading with a known end must give for every text.
+void ExpectReadAsTheLibrary(const std::string& text) {
+  ExactBuffer buffer(text);
+  size_t extent = RealExtent(buffer.text());
+  double read = 42;
+  ASSERT_EQ(ReadRealText(buffer.text(), buffer.end(), &read), extent) << text;
+  if (extent == 0) {
+    EXPECT_EQ(read, 42) << text << ": nothing read, nothing stored";
+    return;
+  }
+  double expected = strtod(std::string(buffer.text(), extent).c_str(), nullptr);
+  EXPECT_EQ(Bits(read), Bits(expected)) << text;
+}
+
+// Runs of digits read eight at a time where eight lie before the end: runs
+// just short of, at and past one and two groups, in the whole part and the
+// fraction, a group broken by another character, signs, and texts that end
+// right after their digits at the end of their buffer.
+TEST(RealReaderTest, DigitsInGroupsOfEight) {
+  const char* cases[] = {
+      "1234567",
+      "12345678",
+      "123456789",
+      "123456789012345",
+      "1234567890123456",
+      "12345678901234567",
+      "0.1234567",
+      "0.12345678",
+      "0.123456789",
+      "0.123456789012345",
+      "0.1234567890123456",
+      "0.12345678901234567",
+      "1234567.1234567",
+      "12345678.12345678",
+      "-12345678.87654321",
+      "+98765432.1",
+      "3690.596365853165",
+      "-3690.596365853165 1",
+      "3690.596365853165\n",
+      "1234x678",
+      "1234567x",
+      "x2345678",
+      "12345678x",
+      "123.5678x",
+      "1234 678 9",
+      "12345678e2",
+      "12345678.5e-3",
+      "12345678E",
+      "0x12345678",
+      "00000000.5",
+      "0000000000000000000000001.5",
+      "0.00000000000000000000001234567890",
+      "0.0000000000000000000012",
+      "0.00000000000000000000012",
+      "9007199254740992",
+      "9007199254740993",
+      "90071992.54740993",
+      "9007199.254740992",
+      "99999999999999999",
+      "-00000000000000000",
+      "12345678\x80",
+      "1234567\xff"
+      "1",
+      "\xfa"
+      "2345678",
+      "1234/678",
+      "1234:678",
+      // 10000 * 2^64 + 7: a mantissa that wraps to 7 in 64 bits.
+      "184467440737095516160007",
+      "1844674407370955.16160007",
+  };
+  for (const char* text : cases) ExpectReadAsTheLibrary(text);
+}
+
+// A point at every place of a run of seventeen digits, with and without a
+// sign and with the text ending right after the digits or going on.
+TEST(RealReaderTest, PointAtEveryPlace) {
+  const std::string digits = "12345678901234567";
+  for (size_t at = 0; at <= digits.size(); at++) {
+    for (size_t n : {size_t{7}, size_t{8}, size_t{9}, size_t{15}, size_t{16}, digits.size()}) {
+      if (at > n) continue;
+      std::string text = digits.substr(0, n);
+      text.insert(at, ".");
+      for (const char* sign : {"", "-", "+"}) {
+        ExpectReadAsTheLibrary(sign + text);
+        ExpectReadAsTheLibrary(sign + text + " 7");
+      }
+    }
+  }
+}
+
+// Only the text up to its end counts: a NUL inside the buffer ends the real
+// however many digits follow it.
+TEST(RealReaderTest, NulInsideEndsTheDigits) {
+  const char text[] =
+      "1234\0"
+      "5678901234";
+  double read = 0;
+  EXPECT_EQ(ReadRealText(text, text + sizeof text - 1, &read), 4u);
+  EXPECT_EQ(read, 1234);
+  const char fraction[] =
+      "0.1234567\0"
+      "89";
+  EXPECT_EQ(ReadRealText(fraction, fraction + sizeof fraction - 1, &read), 9u);
+  EXPECT_EQ(Bits(read), Bits(0.1234567));
+}
+
+// Plain decimals, as a drawing holds them, at the end of their buffer or
+// followed by what ends a field, read exactly as the library converts them.
+TEST(RealReaderTest, PlainDecimalsAtTheBufferEndMatchTheLibrary) {
+  unsigned seed = 20270104;
+  auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  const char* after[] = {"", " ", "\n", " 12.5", "x", "e", "."};
+  for (int i = 0; i < 100000; i++) {
+    std::string text;
+    if (next() % 3 == 0) text += next() % 2 == 0 ? '-' : '+';
+    int whole = static_cast<int>(next() % 10);
+    int fraction = static_cast<int>(next() % 20);
+    for (int d = 0; d < whole; d++) text += static_cast<char>('0' + next() % 10);
+    if (fraction > 0 || next() % 2 == 0) text += '.';
+    for (int d = 0; d < fraction; d++) text += static_cast<char>('0' + next() % 10);
+    text += after[next() % (sizeof after / sizeof after[0])];
+    ExpectReadAsTheLibrary(text);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
   }
 }
 
