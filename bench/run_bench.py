@@ -44,10 +44,10 @@ EXCHANGE = "JWC_TEMP.TXT"
 WORK = "JWC_TEMP.$$$"
 TIME = "/usr/bin/time"
 BASELINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "baseline.sh")
-# What a run holds beside the input's bytes: the reader's buffer and the
-# work file's writing buffer, 64 KiB each, and the C stream's own buffer
+# What a run holds beside the input's bytes: the reader's buffer (64 KiB),
+# the work file's writing buffer (256 KiB) and the C stream's own buffer
 # under the reader (4 KiB, a block of the disk).
-BUFFERS = 2 * 64 * 1024 + 4096
+BUFFERS = 64 * 1024 + 256 * 1024 + 4096
 
 
 def restore(folder, source):

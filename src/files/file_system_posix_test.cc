@@ -12,6 +12,7 @@
 #include "files/file_system.h"
 #include "files/rename_by_link_posix.h"
 #include "files/stdio_handle.h"
+#include "files/write_buffer.h"
 #include "support/scratch_folder.h"
 #include "support/scratch_test.h"
 
@@ -58,7 +59,7 @@ TEST_F(PosixFileSystemTest, RefusedWriteFailsEveryLaterCall) {
   EXPECT_FALSE(full->Close());
   std::unique_ptr<WriteHandle> again = fs->OpenToOverwrite("/dev/full", 0, nullptr, nullptr);
   ASSERT_NE(again, nullptr);
-  const std::string big(1 << 17, 'z');
+  const std::string big(2 * WriteBuffer::kSize, 'z');
   EXPECT_FALSE(again->Write(big.data(), big.size()));
   EXPECT_TRUE(again->Why().no_room) << again->Why().text;
   EXPECT_FALSE(again->Close());

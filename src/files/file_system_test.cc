@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/whole_file.h"
+#include "files/write_buffer.h"
 #include "support/scratch_folder.h"
 #include "support/scratch_test.h"
 
@@ -133,17 +134,18 @@ TEST_F(FileSystemTest, OverwriteEndsWhereTheWritingEnds) {
 // reach the file whole and in order: a flush hands on everything written
 // before it, and a cut after them ends the file after the last byte.
 TEST_F(FileSystemTest, WritesOfEverySizeArriveInOrder) {
-  WriteFile("data", std::string(500000, '-'));  // longer than what is written
+  const size_t full = WriteBuffer::kSize;
+  WriteFile("data", std::string(8 * full, '-'));  // longer than what is written
   std::unique_ptr<WriteHandle> over = fs->OpenToOverwrite("data", 0, nullptr, nullptr);
   ASSERT_NE(over, nullptr);
   std::string written;
-  const size_t sizes[] = {1, 0, 70, 65535, 2, 65536, 200000, 13, 3 * 4096, 65536 - 15};
+  const size_t sizes[] = {1, 0, 70, full - 1, 2, full, 3 * full + 7, 13, 3 * 4096, full - 15};
   for (size_t size : sizes) {
     std::string piece;
     for (size_t i = 0; i < size; i++) piece += static_cast<char>('0' + (written.size() + i) % 71);
     ASSERT_TRUE(over->Write(piece.data(), piece.size())) << size;
     written += piece;
-    if (size == 65535 || size == 200000) {
+    if (size == full - 1 || size == 3 * full + 7) {
       ASSERT_TRUE(over->Flush()) << size;
       EXPECT_EQ(ReadFile("data").substr(0, written.size()), written)
           << size << ": the flush hands on every byte before it";

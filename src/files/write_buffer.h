@@ -17,9 +17,12 @@ namespace ellfoci {
 
 class WriteBuffer {
  public:
-  // How many bytes it holds at most: more than the system's own pieces
-  // (4 KiB pages), so that a full buffer is one call and few pages.
-  static constexpr size_t kSize = 1 << 16;
+  // How many bytes it holds at most: many of the system's own pieces
+  // (4 KiB pages), so that a full buffer is one call for many pages. A
+  // large file goes out faster in 256 KiB than in 64 KiB (a tenth faster
+  // for 27 MB in lines of some 40 bytes, timed side by side), and no
+  // faster in 1 MiB.
+  static constexpr size_t kSize = 1 << 18;
 
   // Takes the n bytes, handing what it holds to write_all first where they
   // do not fit; bytes that do not fit even an empty buffer go straight on.
