@@ -189,8 +189,31 @@ void Cnout(TextWriter& out, int kind) { WriteAttribute(out, "cn", kind); }
 // The writers below build each record in place; beside each stands the
 // printf format it matches for finite reals.
 
+// A record of a tag and reals alone, where every real takes the fast path:
+// put together in a line sized for them, without a record buffer. False,
+// nothing written, where a real does not (a huge one): the caller then
+// builds the record as any other.
+template <size_t N>
+static bool WriteRealsLine(TextWriter& out, const char* tag, size_t tag_len, const double (&v)[N],
+                           int decimals) {
+  // The tag, each real and its blank, the newline and the room for a CR.
+  char line[4 + N * (kFixedMax + 1) + 2];
+  memcpy(line, tag, tag_len);
+  size_t len = tag_len;
+  for (size_t i = 0; i < N; i++) {
+    size_t n = FormatReal(line + len, v[i], decimals);
+    if (n == 0) return false;
+    len += n;
+    line[len++] = ' ';
+  }
+  line[len++] = '\n';
+  WriteLine(out, line, len);
+  return true;
+}
+
 void Ten(TextWriter& out, double x, double y) {  // "pt %.12f %.12f \n"
   const double v[] = {x, y};
+  if (WriteRealsLine(out, "pt ", 3, v, 12)) return;
   Record r;
   Put(r, "pt ");
   PutReals(r, v, 12);
@@ -201,6 +224,7 @@ void Ten(TextWriter& out, double x, double y) {  // "pt %.12f %.12f \n"
 void Sen(TextWriter& out, double x1, double y1, double x2, double y2) {
   // " %.12f %.12f %.12f %.12f \n": a line record starts with a blank.
   const double v[] = {x1, y1, x2, y2};
+  if (WriteRealsLine(out, " ", 1, v, 12)) return;
   Record r;
   Put(r, " ");
   PutReals(r, v, 12);
@@ -210,6 +234,7 @@ void Sen(TextWriter& out, double x1, double y1, double x2, double y2) {
 
 void Kci(TextWriter& out, double x, double y, double r) {  // "ci %.12f %.12f %.12f \n"
   const double v[] = {x, y, r};
+  if (WriteRealsLine(out, "ci ", 3, v, 12)) return;
   Record rec;
   Put(rec, "ci ");
   PutReals(rec, v, 12);
@@ -226,7 +251,46 @@ static void PutTextStart(Record& r, double x, double y) {
   Put(r, "3 0 \"");
 }
 
+// The longest text a text record is put together for in a line of its own.
+constexpr size_t kShortText = 64;
+
+// A text record of a short text of one line, its position's reals and the
+// number's (where there is one) on the fast path, put together in a line
+// sized for them: "ch x y 3 0 \"text " and, for a number, "number ", then
+// the newline. False, nothing written, for any other: the caller then
+// builds the record as any other.
+static bool WriteShortTextLine(TextWriter& out, double x, double y, const char* text,
+                               const double* number) {
+  char line[3 + 2 * (kFixedMax + 1) + 5 + kShortText + 1 + kFixedMax + 1 + 2];
+  size_t len = 3;
+  memcpy(line, "ch ", 3);
+  const double at[] = {x, y};
+  for (double v : at) {
+    size_t n = FormatReal(line + len, v, 6);
+    if (n == 0) return false;
+    len += n;
+    line[len++] = ' ';
+  }
+  memcpy(line + len, "3 0 \"", 5);
+  len += 5;
+  for (size_t i = 0; text[i] != '\0'; i++) {
+    if (i == kShortText || text[i] == '\n') return false;
+    line[len++] = text[i];
+  }
+  line[len++] = ' ';
+  if (number != nullptr) {
+    size_t n = FormatReal(line + len, *number, 2);
+    if (n == 0) return false;
+    len += n;
+    line[len++] = ' ';
+  }
+  line[len++] = '\n';
+  WriteLine(out, line, len);
+  return true;
+}
+
 void MojiOutS(TextWriter& out, double x, double y, const char* text) {  // ...\"%s \n"
+  if (WriteShortTextLine(out, x, y, text, nullptr)) return;
   Record r;
   PutTextStart(r, x, y);
   PutText(r, text);
@@ -237,6 +301,7 @@ void MojiOutS(TextWriter& out, double x, double y, const char* text) {  // ...\"
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the position first, as in every writer
 void MojiOutSD(TextWriter& out, double x, double y, double number, const char* text) {
   // ...\"%s %.2f \n"
+  if (WriteShortTextLine(out, x, y, text, &number)) return;
   Record r;
   PutTextStart(r, x, y);
   PutText(r, text);

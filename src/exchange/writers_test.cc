@@ -263,6 +263,53 @@ TEST(WritersTest, RealsWrittenAgainAreSpelledAsTheFirstTime) {
   EXPECT_EQ(got, expected);
 }
 
+// Each record is spelled alike whether it goes out as a line of its own or
+// is built in the record buffer: texts of 63, 64 and 65 characters, texts
+// with a newline, and a huge real in each place of a record, on a memory
+// stream and on a file stream.
+TEST(WritersTest, ShortAndLongRecordsAreSpelledAlike) {
+  const double huge = -1e20;
+  std::string cases_text[] = {
+      "",     std::string(63, 't'), std::string(64, 'u'), std::string(65, 'v'), "L1\n",
+      "\nL2", "  L1 + L2 ="};
+  char buf[400];
+  struct Case {
+    std::string name;
+    std::function<void(TextWriter&)> write;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  const double places[][4] = {
+      {1.5, -2.25, 3, 4}, {huge, 2, 3, 4}, {1, huge, 3, 4}, {1, 2, huge, 4}, {1, 2, 3, huge}};
+  for (const auto& p : places) {
+    snprintf(buf, sizeof buf, "pt %.12f %.12f \n", p[0], p[1]);
+    cases.push_back({"Ten", [p](TextWriter& o) { Ten(o, p[0], p[1]); }, buf});
+    snprintf(buf, sizeof buf, "ci %.12f %.12f %.12f \n", p[0], p[1], p[2]);
+    cases.push_back({"Kci", [p](TextWriter& o) { Kci(o, p[0], p[1], p[2]); }, buf});
+    snprintf(buf, sizeof buf, " %.12f %.12f %.12f %.12f \n", p[0], p[1], p[2], p[3]);
+    cases.push_back({"Sen", [p](TextWriter& o) { Sen(o, p[0], p[1], p[2], p[3]); }, buf});
+    for (const std::string& text : cases_text) {
+      const char* t = text.c_str();
+      snprintf(buf, sizeof buf, "ch %.6f %.6f 3 0 \"%s \n", p[0], p[1], t);
+      cases.push_back(
+          {"MojiOutS " + text, [p, t](TextWriter& o) { MojiOutS(o, p[0], p[1], t); }, buf});
+      snprintf(buf, sizeof buf, "ch %.6f %.6f 3 0 \"%s %.2f \n", p[0], p[1], t, p[2]);
+      cases.push_back(
+          {"MojiOutSD " + text, [p, t](TextWriter& o) { MojiOutSD(o, p[0], p[1], p[2], t); }, buf});
+    }
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(Written(c.write), c.expected) << c.name;
+    std::string crlf;
+    for (char ch : c.expected) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    std::string bytes;
+    TextWriter file = FileWriter(MemoryHandle(&bytes));
+    c.write(file);
+    ASSERT_TRUE(Close(file));
+    EXPECT_EQ(bytes, crlf) << c.name << " on a file stream";
+  }
+}
+
 TEST(WritersTest, LengSen) {
   EXPECT_EQ(LengSen(1, 2, 4, 6), 5.0);
   EXPECT_EQ(LengSen(3, 3, 3, 3), 0.0);
