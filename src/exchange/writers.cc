@@ -263,7 +263,7 @@ static bool WriteShortTextLine(TextWriter& out, double x, double y, const char* 
                                const double* number) {
   char line[3 + 2 * (kFixedMax + 1) + 5 + kShortText + 1 + kFixedMax + 1 + 2];
   size_t len = 3;
-  memcpy(line, "ch ", 3);
+  memcpy(line, "ch ", 3);  // NOLINT(bugprone-not-null-terminated-result): a counted line
   const double at[] = {x, y};
   for (double v : at) {
     size_t n = FormatReal(line + len, v, 6);
@@ -271,7 +271,7 @@ static bool WriteShortTextLine(TextWriter& out, double x, double y, const char* 
     len += n;
     line[len++] = ' ';
   }
-  memcpy(line + len, "3 0 \"", 5);
+  memcpy(line + len, "3 0 \"", 5);  // NOLINT(bugprone-not-null-terminated-result): as above
   len += 5;
   for (size_t i = 0; text[i] != '\0'; i++) {
     if (i == kShortText || text[i] == '\n') return false;

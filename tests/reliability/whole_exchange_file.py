@@ -240,7 +240,9 @@ def two_runs_at_once(runner, seed, emulated):
 def refused_while_another_works(runner, seed, emulated):
     """The second run starts once the first has made its work file and ends
     while the first still runs: it must have refused, and touched nothing
-    the first run needed."""
+    the first run needed. The first run is stopped (SIGSTOP, by its id)
+    while the second runs and let go on after it, so that the two meet
+    however fast either is."""
     del seed, emulated
     exchange = drawing(50000, 2)
     output, _ = runner.output_of(exchange)
@@ -251,13 +253,24 @@ def refused_while_another_works(runner, seed, emulated):
             first = runner.start(folder)
             while first.poll() is None and not os.path.exists(os.path.join(folder, WORK)):
                 time.sleep(0.0005)
-            second = runner.start(folder)
-            second_result = runner.finish(second)
-            overlapped = first.poll() is None
+            if first.poll() is not None:
+                runner.finish(first)
+                continue
+            # Not reaped yet, so its id is still its own, ended or not.
+            os.kill(first.pid, signal.SIGSTOP)
+            try:
+                # A run that had ended before it was stopped met nothing.
+                overlapped = first.poll() is None
+                if not overlapped:
+                    runner.finish(first)
+                    continue
+                second = runner.start(folder)
+                second_result = runner.finish(second)
+            finally:
+                if first.returncode is None:
+                    os.kill(first.pid, signal.SIGCONT)
             first_result = runner.finish(first)
             files = contents(folder)
-            if not overlapped:
-                continue
             print("attempt %d: the second run gave %r while the first ran"
                   % (attempt + 1, second_result))
             problems = []
