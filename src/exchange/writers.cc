@@ -145,10 +145,9 @@ static void PutReals(Record& r, const double (&v)[N], int decimals) {
   }
 }
 
-// n in decimal, as "%d" prints it.
-static void PutInt(Record& r, int n) {
-  char buf[12];
-  char* end = buf + sizeof buf;
+// n in decimal, as "%d" prints it, ending just before `end` (room for
+// eleven characters before it); returns where it starts.
+static char* IntTextBefore(char* end, int n) {
   char* p = end;
   // The magnitude in unsigned arithmetic, where that of INT_MIN fits too.
   unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
@@ -157,6 +156,13 @@ static void PutInt(Record& r, int n) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (n < 0) *--p = '-';
+  return p;
+}
+
+static void PutInt(Record& r, int n) {
+  char buf[11];
+  char* end = buf + sizeof buf;
+  const char* p = IntTextBefore(end, n);
   Put(r, p, static_cast<size_t>(end - p));
 }
 
@@ -174,12 +180,20 @@ static void WriteRecord(TextWriter& out, Record& r) {
 }
 
 // An attribute record: its tag, n and a blank, as "<tag>%d \n" prints it.
-static void WriteAttribute(TextWriter& out, const char* tag, int n) {
-  Record r;
-  Put(r, tag);
-  PutInt(r, n);
-  Put(r, " \n");
-  WriteRecord(out, r);
+// The tag's two letters, n, the blank and the newline fit a line of their
+// own, with room for the CR a file stream puts in: no record buffer.
+static void WriteAttribute(TextWriter& out, const char (&tag)[3], int n) {
+  char line[2 + 11 + 3];
+  char* end = line + 2 + 11;
+  const char* digits = IntTextBefore(end, n);
+  size_t count = static_cast<size_t>(end - digits);
+  memmove(line + 2, digits, count);
+  line[0] = tag[0];
+  line[1] = tag[1];
+  size_t len = 2 + count;
+  line[len++] = ' ';
+  line[len++] = '\n';
+  WriteLine(out, line, len);
 }
 
 void Lcout(TextWriter& out, int color) { WriteAttribute(out, "lc", color); }
