@@ -203,57 +203,54 @@ void Cnout(TextWriter& out, int kind) { WriteAttribute(out, "cn", kind); }
 // The writers below build each record in place; beside each stands the
 // printf format it matches for finite reals.
 
-// A record of a tag and reals alone, where every real takes the fast path:
-// put together in a line sized for them, without a record buffer. False,
-// nothing written, where a real does not (a huge one): the caller then
-// builds the record as any other.
-template <size_t N>
-static bool WriteRealsLine(TextWriter& out, const char* tag, size_t tag_len, const double (&v)[N],
-                           int decimals) {
-  // The tag, each real and its blank, the newline and the room for a CR.
-  char line[4 + N * (kFixedMax + 1) + 2];
-  memcpy(line, tag, tag_len);
-  size_t len = tag_len;
-  for (size_t i = 0; i < N; i++) {
-    size_t n = FormatReal(line + len, v[i], decimals);
-    if (n == 0) return false;
-    len += n;
-    line[len++] = ' ';
-  }
-  line[len++] = '\n';
-  WriteLine(out, line, len);
+// Appends v with `decimals` decimals and a blank at line + *len, which has
+// room for kFixedMax + 1 characters. False, *len as it was, where the fast
+// path does not take v (a huge real).
+static bool AppendReal(char* line, size_t* len, double v, int decimals) {
+  size_t n = FormatReal(line + *len, v, decimals);
+  if (n == 0) return false;
+  line[*len + n] = ' ';
+  *len += n + 1;
   return true;
+}
+
+// A record of a tag and reals alone, each with a blank after it. Where
+// every real takes the fast path it is put together in a line sized for
+// them; otherwise (a huge real) in the record buffer, as any record.
+template <size_t T, size_t N>
+static void WriteReals(TextWriter& out, const char (&tag)[T], const double (&v)[N], int decimals) {
+  // The tag, each real and its blank, the newline and the room for a CR.
+  char line[T - 1 + N * (kFixedMax + 1) + 2];
+  size_t len = T - 1;
+  memcpy(line, tag, len);
+  size_t i = 0;
+  while (i < N && AppendReal(line, &len, v[i], decimals)) i++;
+  if (i == N) {
+    line[len++] = '\n';
+    WriteLine(out, line, len);
+    return;
+  }
+  Record r;
+  Put(r, tag);
+  PutReals(r, v, decimals);
+  Put(r, "\n");
+  WriteRecord(out, r);
 }
 
 void Ten(TextWriter& out, double x, double y) {  // "pt %.12f %.12f \n"
   const double v[] = {x, y};
-  if (WriteRealsLine(out, "pt ", 3, v, 12)) return;
-  Record r;
-  Put(r, "pt ");
-  PutReals(r, v, 12);
-  Put(r, "\n");
-  WriteRecord(out, r);
+  WriteReals(out, "pt ", v, 12);
 }
 
 void Sen(TextWriter& out, double x1, double y1, double x2, double y2) {
   // " %.12f %.12f %.12f %.12f \n": a line record starts with a blank.
   const double v[] = {x1, y1, x2, y2};
-  if (WriteRealsLine(out, " ", 1, v, 12)) return;
-  Record r;
-  Put(r, " ");
-  PutReals(r, v, 12);
-  Put(r, "\n");
-  WriteRecord(out, r);
+  WriteReals(out, " ", v, 12);
 }
 
 void Kci(TextWriter& out, double x, double y, double r) {  // "ci %.12f %.12f %.12f \n"
   const double v[] = {x, y, r};
-  if (WriteRealsLine(out, "ci ", 3, v, 12)) return;
-  Record rec;
-  Put(rec, "ci ");
-  PutReals(rec, v, 12);
-  Put(rec, "\n");
-  WriteRecord(out, rec);
+  WriteReals(out, "ci ", v, 12);
 }
 
 // "ch %.6f %.6f 3 0 \"", as every text record starts: the position, the two
@@ -278,13 +275,7 @@ static bool WriteShortTextLine(TextWriter& out, double x, double y, const char* 
   char line[3 + 2 * (kFixedMax + 1) + 5 + kShortText + 1 + kFixedMax + 1 + 2];
   size_t len = 3;
   memcpy(line, "ch ", 3);  // NOLINT(bugprone-not-null-terminated-result): a counted line
-  const double at[] = {x, y};
-  for (double v : at) {
-    size_t n = FormatReal(line + len, v, 6);
-    if (n == 0) return false;
-    len += n;
-    line[len++] = ' ';
-  }
+  if (!AppendReal(line, &len, x, 6) || !AppendReal(line, &len, y, 6)) return false;
   memcpy(line + len, "3 0 \"", 5);  // NOLINT(bugprone-not-null-terminated-result): as above
   len += 5;
   for (size_t i = 0; text[i] != '\0'; i++) {
@@ -292,12 +283,7 @@ static bool WriteShortTextLine(TextWriter& out, double x, double y, const char* 
     line[len++] = text[i];
   }
   line[len++] = ' ';
-  if (number != nullptr) {
-    size_t n = FormatReal(line + len, *number, 2);
-    if (n == 0) return false;
-    len += n;
-    line[len++] = ' ';
-  }
+  if (number != nullptr && !AppendReal(line, &len, *number, 2)) return false;
   line[len++] = '\n';
   WriteLine(out, line, len);
   return true;
@@ -349,11 +335,7 @@ void SolidSQ(TextWriter& out, double x1, double y1, double x2, double y2, double
   // "lc10 #%x \n", then "sl" and eight times "%.12f ".
   Emit(out, "lc10 #%x \n", static_cast<unsigned>(color));
   const double v[] = {x1, y1, x2, y2, x3, y3, x4, y4};
-  Record r;
-  Put(r, "sl ");
-  PutReals(r, v, 12);
-  Put(r, "\n");
-  WriteRecord(out, r);
+  WriteReals(out, "sl ", v, 12);
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two points, as Sen takes them
