@@ -15,11 +15,10 @@ it.
   scripts/make_sine_cosine_table.py [CLANG_FORMAT]
 """
 import os
-import subprocess
-import sys
 from fractions import Fraction
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
+from generated_source import ROOT, write_formatted
+
 OUT = os.path.join(ROOT, "src", "numeric", "sine_cosine_table.cc")
 
 BITS = 256
@@ -81,12 +80,7 @@ def source():
 
 
 def main():
-    clang_format = sys.argv[1] if len(sys.argv) > 1 else "clang-format"
-    formatted = subprocess.run([clang_format, "--assume-filename=" + OUT], input=source(),
-                               capture_output=True, text=True, check=True, cwd=ROOT).stdout
-    with open(OUT, "w", encoding="utf-8", newline="\n") as f:
-        f.write(formatted)
-    print("wrote", os.path.normpath(OUT))
+    write_formatted(OUT, source())
 
 
 if __name__ == "__main__":
