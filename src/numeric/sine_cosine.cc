@@ -399,6 +399,20 @@ bool RoundsSafely(DD v, double err) {
   return 0.5 * up - v.lo > err && 0.5 * down + v.lo > err;
 }
 
+// Puts the nearest doubles of the estimates at_x in *out and returns true
+// when both round safely: relative is a bound on their relative error, err
+// one on the reduced angle's (the derivatives are at most 1, so r's error
+// moves either result by no more). False, out untouched, otherwise.
+bool RoundBoth(const DDPair& at_x, double relative, double err, SineCosine* out) {
+  if (!RoundsSafely(at_x.sine, std::fabs(at_x.sine.hi) * relative + err) ||
+      !RoundsSafely(at_x.cosine, std::fabs(at_x.cosine.hi) * relative + err)) {
+    return false;
+  }
+  out->sine = at_x.sine.hi;
+  out->cosine = at_x.cosine.hi;
+  return true;
+}
+
 // pi/2 rounded to 106 bits, and in four parts whose products with an
 // integer below 2^20 are exact but the last's: C1 + C2 + C3 + C4 is within
 // 2^-160 of pi/2.
@@ -516,15 +530,7 @@ bool TableSineCosine(double x, SineCosine* out) {
   bool negative = red.r.hi < 0;
   DDPair at_r = TableKernel(negative ? Neg(red.r) : red.r);
   if (negative) at_r.sine = Neg(at_r.sine);
-  DDPair at_x = ByQuadrant(red.quadrant, at_r, Neg);
-  // The derivatives are at most 1: r's error moves either result by no more.
-  if (!RoundsSafely(at_x.sine, std::fabs(at_x.sine.hi) * kFirstError + red.err) ||
-      !RoundsSafely(at_x.cosine, std::fabs(at_x.cosine.hi) * kFirstError + red.err)) {
-    return false;
-  }
-  out->sine = at_x.sine.hi;
-  out->cosine = at_x.cosine.hi;
-  return true;
+  return RoundBoth(ByQuadrant(red.quadrant, at_r, Neg), kFirstError, red.err, out);
 }
 
 bool QuickSineCosine(double x, SineCosine* out) {
@@ -558,15 +564,7 @@ bool QuickSineCosine(double x, SineCosine* out) {
     }
     err = std::fabs(r.hi) * 0x1p-100;
   }
-  DDPair at_x = ByQuadrant(quadrant, Kernel(r), Neg);
-  // The derivatives are at most 1: r's error moves either result by no more.
-  if (!RoundsSafely(at_x.sine, std::fabs(at_x.sine.hi) * kKernelError + err) ||
-      !RoundsSafely(at_x.cosine, std::fabs(at_x.cosine.hi) * kKernelError + err)) {
-    return false;
-  }
-  out->sine = at_x.sine.hi;
-  out->cosine = at_x.cosine.hi;
-  return true;
+  return RoundBoth(ByQuadrant(quadrant, Kernel(r), Neg), kKernelError, err, out);
 }
 
 SineCosine PreciseSineCosine(double x) {
